@@ -836,29 +836,33 @@ TEST(SettingsFiles, VetrixIniSavedByABig5NotepadIsNamedAndLeftAsItIs) {
   EXPECT_EQ(*ReadFileBytes(files.f.Home() / "Vetrix.ini"), saved);
 }
 
+// UTF-8 text saved in a code page by a Windows editor: each character the
+// page lacks as "?".
+std::string SavedInPage(const std::string& utf8, const char* page) {
+  std::string out;
+  iconv_t cd = iconv_open(page, "UTF-8");
+  for (size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    std::string ch = utf8.substr(i, c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4);
+    i += ch.size();
+    char buf[8];
+    char *in = ch.data(), *o = buf;
+    size_t inLeft = ch.size(), outLeft = sizeof buf;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) out += '?';
+    else out.append(buf, sizeof buf - outLeft);
+  }
+  iconv_close(cd);
+  return out;
+}
+
 // Notepad of a Big5 Windows saves a settings file as ANSI, its spoilt keys
 // "??", then Notepad saves it again as UTF-8 with BOM: the spoilt lines are
 // still named at the start, and the exit leaves the file as it is.
 // The file is read as Big5 from its GB18030 bytes, or read right (kept as
 // Unicode) and its characters Big5 lacks saved as "?" each.
 TEST(SettingsFiles, AFileSavedByABig5NotepadThenAsUtf8WithBomIsNamedAndLeftAsItIs) {
-  auto big5OfText = [](const std::string& utf8) {
-    std::string out;
-    iconv_t cd = iconv_open("CP950", "UTF-8");
-    for (size_t i = 0; i < utf8.size();) {
-      const auto c = static_cast<unsigned char>(utf8[i]);
-      std::string ch = utf8.substr(i, c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4);
-      i += ch.size();
-      char buf[8];
-      char *in = ch.data(), *o = buf;
-      size_t inLeft = ch.size(), outLeft = sizeof buf;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-      if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) out += '?';
-      else out.append(buf, sizeof buf - outLeft);
-    }
-    iconv_close(cd);
-    return out;
-  };
+  auto big5OfText = [](const std::string& utf8) { return SavedInPage(utf8, "CP950"); };
   for (const char* name : {"Lable.ini", "Vetrix.ini", "Machine.ini"})
   for (const bool readRight : {false, true}) {
     SCOPED_TRACE(std::string(name) + (readRight ? ", read right" : ", read as Big5"));
@@ -1194,24 +1198,7 @@ TEST(SettingsFiles, DISABLED_AFileAnEditorReadInAnyOtherCodePageIsNamedAndLeftAs
     std::map<std::string, std::string> saved;
     for (const auto& [name, b] : files.bytes) {
       const std::string text = read(b, e);
-      std::string bytes = text;
-      if (e.inPage) {
-        bytes.clear();
-        iconv_t cd = iconv_open(e.page, "UTF-8");
-        for (size_t i = 0; i < text.size();) {
-          const auto c = static_cast<unsigned char>(text[i]);
-          std::string ch = text.substr(i, c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4);
-          i += ch.size();
-          char buf[8];
-          char *in = ch.data(), *o = buf;
-          size_t inLeft = ch.size(), outLeft = sizeof buf;
-          iconv(cd, nullptr, nullptr, nullptr, nullptr);
-          if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) bytes += '?';
-          else bytes.append(buf, sizeof buf - outLeft);
-        }
-        iconv_close(cd);
-      }
-      saved[name] = bytes;
+      saved[name] = e.inPage ? SavedInPage(text, e.page) : text;
     }
     ASSERT_TRUE(files.Put([&](const std::string& b) {
       for (const auto& [name, own] : files.bytes)

@@ -263,6 +263,24 @@ std::string DecodeFileText(std::string_view bytes) {
   return Gb18030ToUtf8(bytes);
 }
 
+namespace {
+
+// Whether UTF-8 text holds a Latin letter or sign of Western writing (ü, ±,
+// ×, ², Ł) beside an ASCII letter or digit, as in Müller, ±0.5 or m²: text a
+// writer writes. The few GB18030 texts whose bytes are UTF-8 too read in
+// UTF-8 as such characters alone (毛钱莫 reads ëǮĪ), not inside words.
+bool LatinInAWord(std::string_view utf8) {
+  const std::u32string cps = Utf8CodePoints(utf8);
+  auto asciiWord = [](char32_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  for (size_t i = 0; i < cps.size(); ++i)
+    if (cps[i] >= 0xA0 && cps[i] <= 0x24F &&
+        ((i > 0 && asciiWord(cps[i - 1])) || (i + 1 < cps.size() && asciiWord(cps[i + 1]))))
+      return true;
+  return false;
+}
+
+}  // namespace
+
 std::optional<std::string> DecodeEditedFileText(std::string_view bytes, std::string* doubt) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
   const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -297,7 +315,7 @@ std::optional<std::string> DecodeEditedFileText(std::string_view bytes, std::str
     from = to + 1;
     bool none = false, hanzi = false;
     scan(line, none, hanzi);
-    if (!hanzi) continue;
+    if (!hanzi && !LatinInAWord(line)) continue;
     const std::string other = Gb18030ToUtf8(line);
     if (other == line) continue;
     if (++lines <= 3)

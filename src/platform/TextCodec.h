@@ -69,8 +69,8 @@ std::string DecodeFileText(std::string_view bytes);
 // cannot pair) are UTF-8. Where both read the bytes whole, the reading whose
 // text holds a character no writer puts down (a control character, private
 // use) is not the writer's; where neither is ruled out so and a line reads
-// as hanzi in UTF-8 but otherwise in GB18030, nothing proves which the
-// writer used: nullopt, and `doubt` names up to three such lines with both
+// as hanzi, or as a Latin letter or sign inside a word (Müller, ±0.5), in
+// UTF-8 but otherwise in GB18030, nothing proves which the writer used: nullopt, and `doubt` names up to three such lines with both
 // readings. Otherwise GB18030: short GBK texts (叶石) are valid UTF-8 too.
 std::optional<std::string> DecodeEditedFileText(std::string_view bytes, std::string* doubt = nullptr);
 

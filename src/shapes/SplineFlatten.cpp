@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Limits.h"
@@ -340,20 +343,49 @@ TPointRun Spline_EndPoint(const TPointRun& r) {
   return {p};
 }
 
+namespace {
+// The typed points of a curve by where they lie (0 and -0 alike), each place
+// with its points in order: a run of many thousand points over a curve of
+// thousands of typed points finds them without looking at each in turn.
+class TypedPoints {
+ public:
+  explicit TypedPoints(const TPointRun& points) : points_(points) {
+    for (size_t m = 0; m < points.size(); ++m) at_[Place(points[m])].push_back(m);
+  }
+  // The first typed point after `k` that lies at `q`; the count of points
+  // where none does.
+  size_t NextAt(const TPoint_Record& q, size_t k) const {
+    const auto here = at_.find(Place(q));
+    if (here != at_.end())
+      for (auto m = std::upper_bound(here->second.begin(), here->second.end(), k); m != here->second.end(); ++m)
+        if (points_[*m].X == q.X && points_[*m].Y == q.Y) return *m;
+    return points_.size();
+  }
+
+ private:
+  static std::uint64_t Place(const TPoint_Record& p) {
+    const double x = p.X + 0.0, y = p.Y + 0.0;
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, &x, sizeof a);
+    std::memcpy(&b, &y, sizeof b);
+    return a * 0x9E3779B97F4A7C15ULL ^ b;
+  }
+  const TPointRun& points_;
+  std::unordered_map<std::uint64_t, std::vector<size_t>> at_;
+};
+}  // namespace
+
 int Spline_StrayStretch(const TPointRun& fit, const TPointRun& run) {
   const size_t n = fit.size();
   if (n < 2) return -1;
   auto same = [](const TPoint_Record& a, const TPoint_Record& b) {
     return a.X == b.X && a.Y == b.Y;
   };
+  const TypedPoints typedAt(fit);
   size_t k = 0;
   for (const TPoint_Record& q : run) {
     if (!same(q, fit[k]))
-      for (size_t m = k + 1; m < n; ++m)
-        if (same(q, fit[m])) {
-          k = m;
-          break;
-        }
+      if (const size_t m = typedAt.NextAt(q, k); m < n) k = m;
     if (k + 1 >= n) break;
     const TPoint_Record &a = fit[k], &b = fit[k + 1];
     const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
@@ -625,6 +657,7 @@ int Spline_FarStretch(const TPointRun& points, const TPointRun& run, const TPoin
   auto same = [](const TPoint_Record& a, const TPoint_Record& b) {
     return a.X == b.X && a.Y == b.Y;
   };
+  const TypedPoints typedAt(points);
   // Where each stretch begins in a run: at its typed point itself, a stretch
   // the run leaves out passed over.
   auto starts = [&](const TPointRun& r) {
@@ -635,12 +668,10 @@ int Spline_FarStretch(const TPointRun& points, const TPointRun& run, const TPoin
         at[k] = i;
         continue;
       }
-      for (size_t m = k + 1; m < n; ++m)
-        if (same(r[i], points[m])) {
-          k = m;
-          at[k] = i;
-          break;
-        }
+      if (const size_t m = typedAt.NextAt(r[i], k); m < n) {
+        k = m;
+        at[k] = i;
+      }
     }
     return at;
   };

@@ -921,5 +921,48 @@ TEST(WorkSheetFile, EveryReproducerThatOpensSettlesAfterOneSave) {
   EXPECT_GE(opened, 5);
 }
 
+// A work sheet of Latin texts (a customer abroad, a note in a Western
+// language) that an editor saved as UTF-8 without a mark: GB18030 reads its
+// bytes whole too (Müller as "M眉ller"), so nothing proves which was meant;
+// it is named with both readings and refused, the file as it was, never
+// opened with its names turned into hanzi that the next save would keep.
+TEST(WorkSheetFile, AWorkSheetOfLatinTextsSavedAsUtf8WithoutAMarkIsNamedAndRefused) {
+  struct Case {
+    const char* customer;
+    const char* note;
+    const char* gbReading;  // the sheet name's line read as GB18030
+  };
+  const Case cases[] = {{"Müller GmbH", "Größe prüfen", "M眉ller 0615"},
+                        {"Jürgen", "Float 4mm ±0.5", "J眉rgen 0615"},
+                        {"Łódź Szkło", "3×4 m² Température", "艁贸d藕 0615"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.customer);
+    test::TempFolder tmp;
+    Sheet s(tmp / "db");
+    ASSERT_TRUE(s.ok);
+    s.o.NewWorkSheet();
+    const std::string name = std::string(c.customer).substr(0, std::string(c.customer).find(' ')) + " 0615";
+    s.app.SheetHeader.SheetName = name;
+    s.app.SheetHeader.SheetNote = c.note;
+    s.AddRow(s.m.ADOUsePeiceTable, {{"Custmer", std::string(c.customer)}, {"Length", 100.0},
+                                    {"Width", 100.0}, {"Quantity", std::int64_t{1}}});
+    const auto path = tmp / "order.wst";
+    std::string error;
+    ASSERT_TRUE(s.o.SaveWorkSheet(path.string(), &error)) << error;
+    const std::string utf8 = Gb18030ToUtf8(FileBytesOf(path));
+    ASSERT_TRUE(WriteFileAtomic(path, utf8));
+    s.o.NewWorkSheet();
+    s.app.SheetHeader.SheetName.clear();
+    EXPECT_FALSE(s.o.OpenWorkSheet(path.string(), &error)) << s.app.SheetHeader.SheetName;
+    EXPECT_EQ(error.rfind("此工作单的文字按 ANSI（GB18030）和按 UTF-8 都能读出，分不清是按哪一种保存的，没有打开：", 0), 0u)
+        << error;
+    EXPECT_NE(error.find("按 ANSI（GB18030）读作“" + std::string(c.gbReading) + "”，按 UTF-8 读作“" + name + "”"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(s.app.SheetHeader.SheetName, "");
+    EXPECT_EQ(FileBytesOf(path), utf8);
+  }
+}
+
 }  // namespace
 }  // namespace vetrix

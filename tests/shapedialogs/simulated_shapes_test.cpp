@@ -8,8 +8,9 @@
 // unground and ground by -3 to 5 mm, sectors ganged in a row or fanned (the
 // dialog that gangs them found by its 组拼方向 box), DXF drawings of panes (rectangles,
 // polygons, panes under an arc, panes with round holes, two panes sharing a
-// side drawn with each, a hair apart or over or curved, or with every side
-// drawn once) written by ezdxf and
+// side drawn with each, a hair apart or up to a millimetre over, the second
+// lower, or curved, or with every side drawn once), half of them turned by
+// any angle, written by ezdxf and
 // read through the import dialog; copies of a triangle, trapezoid or
 // parallelogram ganged in their dialogs; add them to the order, and save,
 // open and save again the work sheet, or save it as the version before the
@@ -119,6 +120,7 @@ struct ShapeAction {
   bool twoPanes = false;
   int panes = 2;
   double twoLength = 0, twoWidth = 0;
+  double turn = 0;  // degrees the drawing is turned by in CAD
 };
 
 // The narrowest strip a table cuts: corners that leave less of a side use it up.
@@ -349,9 +351,24 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
     const double ox = nOf(-500, 3000), oy = nOf(-500, 3000);
     const double w = std::round(between(200, 2400)), h = std::round(between(200, 1800));
     for (double& e : a.edges) e = nOf(0, 30);
+    // Half the drawings turned in CAD: by a right or common angle, or any.
+    const double turns[] = {90, 180, 270, 45, 30, 60};
+    const double turn = u(rng) < 0.5 ? 0 : u(rng) < 0.3 ? turns[nOf(0, 5)] : std::round(between(0, 360) * 100) / 100;
+    a.turn = turn;
+    const double cosTurn = std::cos(turn * kPi / 180), sinTurn = std::sin(turn * kPi / 180);
+    // The extent of the points laid down so far, turned as drawn.
+    double xLo = HUGE_VAL, xHi = -HUGE_VAL, yLo = HUGE_VAL, yHi = -HUGE_VAL;
     std::ostringstream o;
     o.precision(17);
-    auto pt = [&](double x, double y) { o << ' ' << ox + x << ' ' << oy + y; };
+    auto pt = [&](double x, double y) {
+      const double tx = x * cosTurn - y * sinTurn, ty = x * sinTurn + y * cosTurn;
+      xLo = std::min(xLo, tx), xHi = std::max(xHi, tx), yLo = std::min(yLo, ty), yHi = std::max(yHi, ty);
+      o << ' ' << ox + tx << ' ' << oy + ty;
+    };
+    // A centre of an arc or a circle: turned, not of the extent.
+    auto centre = [&](double x, double y) {
+      o << ' ' << ox + x * cosTurn - y * sinTurn << ' ' << oy + x * sinTurn + y * cosTurn;
+    };
     auto line = [&](double x1, double y1, double x2, double y2) {
       o.str("");
       o << "L";
@@ -362,8 +379,9 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
     const int form = nOf(0, 5);
     if (form >= 4) {
       // Two panes side by side, the common side drawn with each: straight,
-      // the second pane drawn up to 0.049 mm apart from the first (within the
-      // joining tolerance) or up to 0.2 mm over it (a slip of the drawing),
+      // the second pane (as tall or lower) drawn up to 0.049 mm apart from
+      // the first (within the joining tolerance) or up to 0.99 mm over it (a
+      // slip of the drawing),
       // or an arc bulging into the second; or every side drawn once, the
       // common one ending on the middle of the long ones, or two lines
       // from one point on the bottom up to the top or its corners (three
@@ -385,13 +403,17 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
         }
         a.twoLength = w + w2;
       } else if (pick < 0.8) {
-        const double hair = std::round(between(-200, 49)) / 1000;
+        // The second pane as tall as the first, or lower, standing on the
+        // first's bottom or hanging from its top.
+        const double hair = std::round(between(-990, 49)) / 1000;
+        const double h2 = u(rng) < 0.5 ? h : std::round(between(0.3, 0.95) * h);
+        const double foot = u(rng) < 0.5 ? 0 : h - h2;
         o << "P";
         pt(0, 0), pt(w, 0), pt(w, h), pt(0, h);
         a.drawn.push_back(o.str());
         o.str("");
         o << "P";
-        pt(w + hair, 0), pt(w + hair + w2, 0), pt(w + hair + w2, h), pt(w + hair, h);
+        pt(w + hair, foot), pt(w + hair + w2, foot), pt(w + hair + w2, foot + h2), pt(w + hair, foot + h2);
         a.drawn.push_back(o.str());
         a.twoLength = w + hair + w2;
       } else {
@@ -403,12 +425,15 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
         for (int k = 0; k < 2; ++k) {
           o.str("");
           o << "A";
-          pt(w + rise - r, h / 2);
-          o << ' ' << r << ' ' << -half << ' ' << half;
+          centre(w + rise - r, h / 2);
+          o << ' ' << r << ' ' << turn - half << ' ' << turn + half;
           a.drawn.push_back(o.str());
         }
         a.twoLength = w + w2;
       }
+      // The glass the panes take together: the extent of their corners as
+      // turned.
+      a.twoLength = xHi - xLo, a.twoWidth = yHi - yLo;
     } else if (form == 0 || form == 3) {
       o << "P";
       pt(0, 0), pt(w, 0), pt(w, h), pt(0, h);
@@ -419,7 +444,7 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
         const double r = std::round(between(10, std::min(60.0, w / (2 * n) - 20)));
         o.str("");
         o << "C";
-        pt(w * (k + 0.5) / n, h / 2);
+        centre(w * (k + 0.5) / n, h / 2);
         o << ' ' << r;
         a.drawn.push_back(o.str());
         a.holes = true;
@@ -438,8 +463,8 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
       line(0, h, 0, 0), line(0, 0, w, 0), line(w, 0, w, h);
       o.str("");
       o << "A";
-      pt(w / 2, cy);
-      o << ' ' << r << ' ' << from << ' ' << 180 - from;
+      centre(w / 2, cy);
+      o << ' ' << r << ' ' << turn + from << ' ' << turn + 180 - from;
       a.drawn.push_back(o.str());
     }
     return a;
@@ -633,6 +658,7 @@ std::string Describe(const ShapeAction& a) {
   if (a.kind == ShapeAction::Drawing) {
     o << "read a DXF drawing of";
     for (const std::string& e : a.drawn) o << " [" << e << "]";
+    if (a.turn != 0) o << " (turned by " << Typed(a.turn) << " degrees)";
     o << " on edges " << a.edges[0] << "/" << a.edges[1] << "/" << a.edges[2] << "/" << a.edges[3]
       << ", and add it to the order";
     return o.str();

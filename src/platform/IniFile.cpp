@@ -23,7 +23,8 @@
 //        SettingsFiles.KoreanUtf16LinesAndUtf8LinesBesideAnEchoedKeyKeepTheirBytes,
 //        SettingsFiles.AFileWhoseRewriteWouldReadOtherwiseIsLeftAsItIsAndNamed.
 //        A zero byte then CR LF ends 8-bit text, no big-endian line:
-//        IniFile.ALineEndingInANulReadsBackTheSameAfterTheExit.
+//        IniFile.ALineEndingInANulReadsBackTheSameAfterTheExit,
+//        SettingsFiles.AFileWhoseRewriteWouldReadOtherwiseIsLeftAsItIsAndNamed.
 //     b. A line glued onto another writer's without a line end is cut where
 //        the other writer's text names a key of the file, else where both
 //        read nearest to text (a comment's mark begins a line; a small letter
@@ -87,7 +88,8 @@
 //     the others are named. A key under another section, in Traditional
 //     characters, or on a line whose reading may not be what was written is
 //     named, kept, and not read. SettingsFiles.EveryLineIsReadAsWrittenOrNamedAndTheExitKeepsItReadable,
-//     SettingsFiles.AValueTypedOnAWindowsOfAnotherCountryIsNamedNotTakenAsHanzi.
+//     SettingsFiles.AValueTypedOnAWindowsOfAnotherCountryIsNamedNotTakenAsHanzi;
+//     language.ini's texts so: LanguageTable.TextsThatMayNotReadAsWrittenAreNamedAndNotUsed.
 //  6. A file in which the program's own names cannot be read as the program
 //     wrote them is spoilt, whatever editor or code page did it: a section or
 //     key holding U+FFFD, or whose characters are the program's name turned

@@ -2,25 +2,71 @@
 // read, in plain words. Each rule names the tests that hold it
 // (IniFile.* and TextCodec.* in tests/platform/text_file_test.cpp,
 // SettingsFiles.* in tests/ui/settings_files_test.cpp and
-// settings_day_test.cpp, LanguageTable.* in tests/platform/language_test.cpp).
+// settings_day_test.cpp, LanguageTable.* in tests/platform/language_test.cpp,
+// LableIni.* in tests/results/label_cad_test.cpp, MachineSettings.* in
+// tests/machine/machine_settings_test.cpp).
 //
-//  1. The bytes are cut into lines, each of one writer: UTF-16 (after its
-//     mark, or by the zero byte of each ASCII character) or 8-bit text; a
-//     line glued onto another writer's without a line end is cut where the
-//     encodings meet (DecodeSettingsFile, SettingsText.cpp). A mark pasted
-//     at the start of a UTF-16 line is a character of that line; the marks
-//     PowerShell writes before each line it appends to 8-bit text are no
-//     text of the file (WithoutAppendedMarks).
+//  1. The bytes are cut into lines, each of one writer (DecodeSettingsFile,
+//     SettingsText.cpp): UTF-16 after its mark, or where a zero byte shows
+//     an ASCII unit (a stretch without one is 8-bit text:
+//     IniFile.LinesThatAreNoSettingReadAlikeWhateverTheExitWritesAroundThem);
+//     else 8-bit text. A mark pasted at the start of a UTF-16 line is a
+//     character of that line; the marks PowerShell writes before each line
+//     it appends to 8-bit text are no text of the file (WithoutAppendedMarks).
 //     IniFile.EveryLineIsReadInItsOwnEncodingAndRewrittenInTheFilesEncoding,
-//     SettingsFiles.Utf16LinesGluedOntoOrCutFromAnotherEncodingKeepTheirBytes,
-//     SettingsFiles.ABigEndianUnicodeLineBegunByAMarkAndCutInsideAUnitIsNamedAsWritten,
 //     SettingsFiles.APowerShellLineWithItsMarkOnAGbFileIsTakenAndTheMarkNotWrittenBack,
 //     SettingsFiles.APowerShellLineWithItsMarkAfterOneGluedOntoUtf8IsTakenAndTheMarkNotWrittenBack.
-//  2. An 8-bit line is read in UTF-8, GB18030 or Big5. What proves an
-//     encoding wins: a UTF-8 mark, a file valid UTF-8 throughout, a line only
-//     one encoding reads. Where several read it, the reading that names a key
-//     or the section of the file, else the one nearest to text people write,
-//     else the file's own. IniFile.TheEncodingIsDecidedForTheWholeFile,
+//     a. A UTF-16 line runs while its units are text people write (Greek,
+//        Cyrillic and the other scripts 8-bit text never makes, the euro
+//        sign), a Korean line or one holding U+FFFD whole:
+//        SettingsFiles.FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed,
+//        SettingsFiles.KoreanUtf16LinesAndUtf8LinesBesideAnEchoedKeyKeepTheirBytes,
+//        SettingsFiles.AFileWhoseRewriteWouldReadOtherwiseIsLeftAsItIsAndNamed.
+//        A zero byte then CR LF ends 8-bit text, no big-endian line:
+//        IniFile.ALineEndingInANulReadsBackTheSameAfterTheExit,
+//        SettingsFiles.AFileWhoseRewriteWouldReadOtherwiseIsLeftAsItIsAndNamed.
+//     b. A line glued onto another writer's without a line end is cut where
+//        the other writer's text names a key of the file, else where both
+//        read nearest to text (a comment's mark begins a line; a small letter
+//        then a capital is no hanzi's pair of bytes); where the end of a key
+//        of the program is a guess, the two are one line, named:
+//        IniFile.TheEncodingIsDecidedForTheWholeFile,
+//        SettingsFiles.Utf16LinesGluedOntoOrCutFromAnotherEncodingKeepTheirBytes,
+//        SettingsFiles.EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits.
+//     c. PowerShell's little-endian line appended after 8-bit text: its key's
+//        byte 0A or 0D is no line end, a stray NUL is no such line, and it
+//        wins over a big-endian reading starting later:
+//        SettingsFiles.APowerShellKeyHoldingALineEndByteGluedOntoANumberIsReadAsWritten,
+//        SettingsFiles.AStrayNulAtTheEndOfAnEightBitFileIsNoPowerShellLine,
+//        SettingsFiles.AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsTheValueInForce.
+//     d. A file cut inside its last UTF-16 unit marks the character cut off:
+//        SettingsFiles.AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsTheValueInForce,
+//        SettingsFiles.ABigEndianUnicodeLineBegunByAMarkAndCutInsideAUnitIsNamedAsWritten.
+//  2. An 8-bit line is read in UTF-8, GB18030 or Big5 (a last line cut inside
+//     a character too: IniFile.TheEncodingIsDecidedForTheWholeFile). Each
+//     reading is weighed by how far it is from text people write: a rare
+//     hanzi, a hanzi between ASCII letters, Simplified and Traditional forms
+//     in one word, a sign or letter no writer puts there
+//     (IniFile.LinesThatAreNoSettingReadAlikeWhateverTheExitWritesAroundThem,
+//     SettingsFiles.FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed,
+//     SettingsFiles.LanguageTextsBesideALineEchoedOntoAFileOfBig5ReadAsWritten).
+//     A line chooses the reading that names a key of the file
+//     (IniFile.AKeyHoldingAnInvisibleCharacterIsTheProgramsKey), else the
+//     nearest, none where two tie (LableIni.AFileTheSaveRefusesWholeIsNamedSoAtTheStart).
+//     The file is UTF-8 by its mark, by valid UTF-8 throughout that reads as
+//     text, or by more lines choosing it (IniFile.TheEncodingIsDecidedForTheWholeFile;
+//     a line only the program owns tells nothing:
+//     SettingsFiles.KoreanUtf16LinesAndUtf8LinesBesideAnEchoedKeyKeepTheirBytes);
+//     Big5 where lines the program does not own prove it
+//     (LableIni.AFileTheSaveRefusesWholeIsNamedSoAtTheStart); else GB18030.
+//     Proven UTF-8 holds for every line that reads as text in it; in a file
+//     of Big5 a line reads in Big5 where that is as near
+//     (SettingsFiles.LanguageTextsBesideALineEchoedInAnotherEncodingReadAsWritten).
+//     A line an editor that read the file as UTF-8 kept whole, or one that
+//     GB18030 and Big5 read alike near, is read by the words the file's
+//     other lines hold, else named
+//     (SettingsFiles.ALanguageTextTwoEncodingsReadAsHanziIsReadByTheFilesWordsOrNamed,
+//     LableIni.AFileTheSaveRefusesWholeIsNamedSoAtTheStart).
 //     SettingsFiles.EachFileIsReadInTheEncodingItWasEditedInAndRewrittenWithEveryKey.
 //  3. A line is "[section]" or "key=value", split at its first = (or the ＝
 //     an input method types): a value is never cut. Blanks around a key or
@@ -42,7 +88,8 @@
 //     the others are named. A key under another section, in Traditional
 //     characters, or on a line whose reading may not be what was written is
 //     named, kept, and not read. SettingsFiles.EveryLineIsReadAsWrittenOrNamedAndTheExitKeepsItReadable,
-//     SettingsFiles.AValueTypedOnAWindowsOfAnotherCountryIsNamedNotTakenAsHanzi.
+//     SettingsFiles.AValueTypedOnAWindowsOfAnotherCountryIsNamedNotTakenAsHanzi;
+//     language.ini's texts so: LanguageTable.TextsThatMayNotReadAsWrittenAreNamedAndNotUsed.
 //  6. A file in which the program's own names cannot be read as the program
 //     wrote them is spoilt, whatever editor or code page did it: a section or
 //     key holding U+FFFD, or whose characters are the program's name turned

@@ -1,7 +1,8 @@
 // Decoding of the settings files people edit by hand (see TextFile.h): the
 // file is cut into the runs its writers left (8-bit text, UTF-16 little- or
 // big-endian), and each 8-bit line is read in the encoding that proves
-// itself, else in the reading that makes sense, else in the file's.
+// itself, else in the reading that makes sense, else in the file's. Each
+// rule and the tests that hold it are stated at the top of IniFile.cpp.
 #include <iconv.h>
 
 #include <algorithm>
@@ -264,7 +265,6 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
   std::optional<bool> mode = utf16;  // nullopt: 8-bit; else big-endian
   startsUtf16.reset();
   size_t p = 0;
-  size_t ownTried = std::string_view::npos;  // where a line beginning with a zero byte was read from the file's form
   auto ownForm = [&] { return own ? *own : utf16 ? utf16 : startsUtf16; };
   // After the piece last pushed: the file's own form when it is a line of the
   // program, else `mode`.
@@ -284,14 +284,8 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
   };
   while (p < b.size()) {
     if (mode) {
-      bool be = *mode;
+      const bool be = *mode;
       size_t end = p;
-      // A line of the other byte order (PowerShell's little-endian appended
-      // to a big-endian file) reads in its own.
-      if (!Line16(b, p, be, end) && Line16(b, p, !be, end) && end > p) {
-        be = !be;
-        mode = be;
-      }
       if (Line16(b, p, be, end)) {
         size_t q = end;
         bool ended = false;
@@ -420,14 +414,6 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       if (pushed) mode = after(mode);
       continue;
     }
-    // A line that begins with a zero byte is no 8-bit writer's: in a file of
-    // UTF-16 it reads from the file's own form, as it does after a line of
-    // the program, which the exit may write before it.
-    if (b[p] == '\0' && p != ownTried && ownForm()) {
-      ownTried = p;
-      mode = ownForm();
-      continue;
-    }
     size_t q = p;
     while (q < b.size() && b[q] != '\n' && b[q] != '\r') ++q;
     // A zero byte in the line or right after its line end (UTF-16's "\n\0"),
@@ -450,32 +436,18 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     // A UTF-16 run begins in this line, at its first ASCII unit or before it:
     // from the line's start when all of it reads as UTF-16 text, else from
     // where its units stop being pairs of the other writer's ASCII.
-    // The start is chosen for the UTF-16 line, not for the 8-bit text glued
-    // before it: the exit ends that text with a line end of its own, and the
-    // next start reads the UTF-16 line alone from there. So the choice is
-    // made again from the start chosen (`from`), the 8-bit text before it
-    // left out, until the line read from a start begins there.
-    size_t from = p;
+    const size_t from = p;
     // How near the two writers' texts read to what people write, cut at `t`
     // (its 8-bit text from the line's start, its UTF-16 text to its line
     // end); nullopt when no encoding reads the 8-bit text.
-    // A reading in the wrong byte order shows after its line end too: a
-    // byte left over at the file's end, or a little-endian line followed by
-    // a zero byte.
     auto cutDistance = [&](size_t t, bool be, size_t lineEnd) -> std::optional<int> {
       const int eight = t > from ? NearestReading(b.substr(from, t - from)) : 0;
       if (eight < 0) return std::nullopt;
-      size_t after = lineEnd;
-      for (char32_t end : {U'\r', U'\n'})
-        if (after + 1 < b.size() && Unit(b, after, be) == end) after += 2;
-      const bool leftOver = b.size() - after == 1 || (!be && after < b.size() && b[after] == '\0');
-      return eight + Distance(Utf16ToUtf8(b.substr(t, lineEnd - t), be), CommonSet::Either, nullptr, ReadFrom::Utf16) +
-             (leftOver ? kNoSense : 0);
+      return eight + Distance(Utf16ToUtf8(b.substr(t, lineEnd - t), be), CommonSet::Either, nullptr, ReadFrom::Utf16);
     };
     struct Start {
       size_t at;
       int distance;
-      bool bareLf = false;  // its line ends on a lone LF unit
       bool joins = false;   // the 8-bit text before it is one line with it (Piece::joinsNext)
     };
     auto startRead = [&](bool be) -> std::optional<Start> {
@@ -496,7 +468,6 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       const bool read = Line16(b, at, be, lineEnd);
       const bool cutAtEnd = !be && fileEnd && lineEnd + 1 == b.size();
       const int whole = read || cutAtEnd ? 0 : kNoSense;
-      const bool bareLf = lineEnd + 1 < b.size() && Unit(b, lineEnd, be) == '\n';
       // The writers that append UTF-16 end their line: a zero byte whose
       // UTF-16 reading stops short of a line end and of the file's end is
       // no UTF-16 text (a NUL in a line of 8-bit text: 12<NUL>000 is not
@@ -508,7 +479,7 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       if (be && lineEnd == at && !(lineEnd + 3 < b.size() && Unit(b, lineEnd, be) == '\r' &&
                                    Unit(b, lineEnd + 2, be) == '\n'))
         return std::nullopt;
-      auto found = [&](size_t t) { return Start{t, cutDistance(t, be, lineEnd).value_or(kNoSense) + whole, bareLf}; };
+      auto found = [&](size_t t) { return Start{t, cutDistance(t, be, lineEnd).value_or(kNoSense) + whole}; };
       if ((at - from) % 2 == 0) {
         bool all = true;
         for (size_t r = from; r < at && all; r += 2) all = Plausible16(Unit(b, r, be));
@@ -529,14 +500,6 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       }
       size_t s = at;
       while (s >= from + 2 && Plausible16(Unit(b, s - 2, be)) && !AsciiPair(b, s - 2)) s -= 2;
-      // A key of the file whose first characters read as ASCII pairs (机 is
-      // ":g"): the start where the line names it.
-      if (known) {
-        for (size_t t = s; t >= from + 2 && t + 16 >= s && Plausible16(Unit(b, t - 2, be)); t -= 2)
-          if (!known(Utf16ToUtf8(b.substr(s, lineEnd - s), be)) &&
-              known(Utf16ToUtf8(b.substr(t - 2, lineEnd - (t - 2)), be)))
-            return found(t - 2);
-      }
       // Its first characters may read as ASCII pairs without naming a key
       // (組 is "D}" in little-endian, 機器 "_jhV"): the start where both
       // writers' texts read nearest to what people write, the start found
@@ -568,7 +531,7 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
             tried.emplace_back(t, *d + whole);
             if (*d + whole < chosen.distance ||
                 (*d + whole == chosen.distance && t < chosen.at && lettersOfUtf16(t, chosen.at)))
-              chosen = {t, *d + whole, bareLf};
+              chosen = {t, *d + whole};
           }
         if (t < from + 2) break;
       }
@@ -632,33 +595,20 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     }
     // Both byte orders read: the one whose texts read nearer to what people
     // write, alike the one starting first.
-    // PowerShell ends its little-endian lines with CR LF: a big-endian
-    // reading that ends on a lone LF took the byte 0A of a character for one
-    // (上 is "\x0AN" in little-endian).
     // A little-endian reading that starts before the big-endian one is
     // PowerShell's line appended after 8-bit text: no writer appends
     // big-endian text, and 8-bit text glued before a big-endian line would
     // have to read as the first units of a little-endian one ("\xC2\x65" is
     // 旂 in little-endian, 耬 in Big5).
     auto bigEndianOf = [](const std::optional<Start>& le, const std::optional<Start>& be) {
-      return !le || (be && !(be->bareLf && !le->bareLf) && !(le->at < be->at) &&
+      return !le || (be && !(le->at < be->at) &&
                      (be->distance < le->distance || (be->distance == le->distance && be->at < le->at)));
     };
-    bool bigEndian = bigEndianOf(le, be);
-    size_t s = bigEndian ? be->at : le->at;
-    const size_t firstStart = s;
+    const bool bigEndian = bigEndianOf(le, be);
+    const size_t s = bigEndian ? be->at : le->at;
     const bool joins = !bigEndian && le->joins;
-    // The order chosen still reads from its start: each round finds a start,
-    // none earlier than the last.
-    while (s > from) {
-      from = s;
-      le = start(false), be = start(true);
-      if (!le && !be) break;
-      bigEndian = bigEndianOf(le, be);
-      s = bigEndian ? be->at : le->at;
-    }
     if (s > p) push8(p, s, false);
-    if (s > p && joins && s == firstStart) out.back().joinsNext = true;
+    if (s > p && joins) out.back().joinsNext = true;
     if (out.empty() && s == 0) startsUtf16 = bigEndian;
     mode = bigEndian;
     p = s;
@@ -835,11 +785,10 @@ bool Ideograph(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
 // How far a reading of a line is from what people write: 0 for text as
 // people type it (emoji and ㎡ included); 1 for each rare character (an
 // ideograph outside the common sets, a hanzi between two ASCII letters as in
-// "f眉r" or before a single one as in "溫h", an accented letter with no plain letter beside it or touching a
-// hanzi or a letter of another script, a Greek or Russian letter outside a
-// word, kana, Hangul, a rare sign); kNoSense for each character no writer of
-// settings files produces (private use, control characters, letters of
-// other scripts), which `noSense` tells when given.
+// "f眉r" or before a single one as in "溫h", a Greek or Russian letter
+// outside a word, kana, Hangul, a rare sign); kNoSense for each character
+// no writer of settings files produces (private use, control characters,
+// letters of other scripts), which `noSense` tells when given.
 int Distance(std::string_view utf8, CommonSet common, bool* noSense, ReadFrom source) {
   const std::u32string cps = Utf8CodePoints(utf8);
   int d = 0;
@@ -870,31 +819,8 @@ int Distance(std::string_view utf8, CommonSet common, bool* noSense, ReadFrom so
       continue;
     }
     if (c < 0xA0 || c == 0xFFFD || c == 0xAD) d += none();
-    else if (c <= 0xBF) {  // signs: ° ± µ ² × ½ « », and rare ones no text holds: ¤ ¦ ¨ ¬ ¯ ´ ¸
-      const std::u32string_view rare = U"\u00A4\u00A6\u00A8\u00AA\u00AC\u00AF\u00B4\u00B8\u00B9\u00BA";
-      d += rare.find(c) != std::u32string_view::npos ? 1 : 0;
-    }
-    else if (c == 0xD7 || c == 0xF7) continue;
-    else if (LatinLetter(c)) {
-      // Accented letters stand in words with plain ones (für, señal, Łódź:
-      // the word holds one) or alone as a sign (ø 6 mm); a word of them
-      // alone is GB18030 read as UTF-8, and so is one touching a hanzi or a
-      // Greek or Russian letter.
-      if (LatinLetter(before) || LatinLetter(after)) {
-        auto latin = [&](char32_t x) { return LatinLetter(x) || asciiLetter(x); };
-        size_t from = i, to = i;
-        while (from > 0 && latin(cps[from - 1])) --from;
-        while (to + 1 < cps.size() && latin(cps[to + 1])) ++to;
-        bool plain = false;
-        for (size_t k = from; k <= to && !plain; ++k) plain = asciiLetter(cps[k]);
-        d += plain ? 0 : 1;
-      }
-      // The pinyin letters of GB2312 stand beside hanzi in a GB18030 file (`Lü改后`).
-      const bool pinyin = common == CommonSet::GbOwn &&
-                          std::u32string_view(U"āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüê").find(c) != std::u32string_view::npos;
-      for (char32_t x : {before, after})
-        if ((Ideograph(x) && !pinyin) || greek(x) || cyrillic(x)) d += 1;
-    }
+    else if (c <= 0xBF || c == 0xD7 || c == 0xF7) continue;  // signs: ° ± µ ² × ½ « » ÷
+    else if (LatinLetter(c)) continue;  // für, señal, Łódź, ø 6 mm
     // A Greek letter alone among ASCII, no letter before it, is a sign
     // people write (Φ6, Δ=2, 3 μm); the bytes of another encoding make one
     // beside other characters of their own, or glued after a letter (B位 of

@@ -1139,5 +1139,95 @@ TEST(SettingsFiles, AMachineIniCutInsideItsCodeLineKeepsTheParametersLockedAndSa
   }
 }
 
+// The program's files read by an editor in the code page of another
+// country's Windows or desktop and saved as UTF-8 (Cyrillic, Greek, Turkish,
+// Central European, Baltic, Thai, KOI8-R of a Russian Linux desktop), or, in
+// the double-byte pages of a Japanese or Korean Windows, also saved in that
+// page, each pair the page lacks as "?": as with the Western pages, each file
+// is named at the start and left as it is by the exit.
+// Disabled, open: the reader knows a misread name only by the forms it takes
+// in the pages it lists (Latin-1, 1250, 1251, 1252, 1254, Latin-9, Big5), so
+// a file read in 1253, 1257, 874, KOI8-R, 932 or 949 is not named, its
+// defaults stand in force unsaid, and the exit writes a second copy of every
+// key of the program after the misread ones. 1250, 1251 and 1254 pass.
+TEST(SettingsFiles, DISABLED_AFileAnEditorReadInAnyOtherCodePageIsNamedAndLeftAsItIs) {
+  struct Editor {
+    const char* page;
+    bool doubleByte;
+    bool inPage;  // saved in the page it was read in, not as UTF-8
+  };
+  const Editor editors[] = {{"CP1251", false, false}, {"CP1253", false, false}, {"CP1254", false, false},
+                            {"CP1250", false, false}, {"CP1257", false, false}, {"CP874", false, false},
+                            {"KOI8-R", false, false}, {"CP932", true, false},   {"CP949", true, false},
+                            {"CP932", true, true},    {"CP949", true, true}};
+  // The bytes as the editor shows them: a pair of a double-byte page as its
+  // character, or "?" where the page lacks it; a byte of an 8-bit page as
+  // its character, or as the control character of its value.
+  auto read = [](const std::string& bytes, const Editor& e) {
+    std::string out;
+    for (size_t i = 0; i < bytes.size();) {
+      const auto b = static_cast<unsigned char>(bytes[i]);
+      std::string one;
+      if (b < 0x80) {
+        out += bytes[i++];
+      } else if (!e.doubleByte) {
+        if (CharsetToUtf8(bytes.substr(i, 1), e.page, one)) out += one;
+        else AppendUtf8(out, b);
+        ++i;
+      } else if (i + 1 < bytes.size() && CharsetToUtf8(bytes.substr(i, 2), e.page, one)) {
+        out += one;
+        i += 2;
+      } else if (CharsetToUtf8(bytes.substr(i, 1), e.page, one)) {
+        out += one;  // a single-byte katakana of Shift-JIS
+        ++i;
+      } else {
+        out += '?';
+        i += 2;
+      }
+    }
+    return out;
+  };
+  for (const Editor& e : editors) {
+    SCOPED_TRACE(std::string(e.page) + (e.inPage ? ", saved in its page" : ", saved as UTF-8"));
+    ProgramsFiles files;
+    ASSERT_TRUE(files.Make());
+    std::map<std::string, std::string> saved;
+    for (const auto& [name, b] : files.bytes) {
+      const std::string text = read(b, e);
+      std::string bytes = text;
+      if (e.inPage) {
+        bytes.clear();
+        iconv_t cd = iconv_open(e.page, "UTF-8");
+        for (size_t i = 0; i < text.size();) {
+          const auto c = static_cast<unsigned char>(text[i]);
+          std::string ch = text.substr(i, c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4);
+          i += ch.size();
+          char buf[8];
+          char *in = ch.data(), *o = buf;
+          size_t inLeft = ch.size(), outLeft = sizeof buf;
+          iconv(cd, nullptr, nullptr, nullptr, nullptr);
+          if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) bytes += '?';
+          else bytes.append(buf, sizeof buf - outLeft);
+        }
+        iconv_close(cd);
+      }
+      saved[name] = bytes;
+    }
+    ASSERT_TRUE(files.Put([&](const std::string& b) {
+      for (const auto& [name, own] : files.bytes)
+        if (own == b) return saved[name];
+      return b;
+    }));
+    const std::vector<std::string> said = StartAndExit(files.f);
+    for (const char* name : {"Machine.ini", "Vetrix.ini", "Lable.ini"}) {
+      SCOPED_TRACE(name);
+      const std::string title = std::string(name) + ": " + name + " 被一个按另一种编码打开它的编辑器保存过：第";
+      EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& m) { return m.rfind(title, 0) == 0; }))
+          << "not named at the start";
+      EXPECT_EQ(*ReadFileBytes(files.f.Home() / name), saved[name]) << "written at the exit";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vetrix

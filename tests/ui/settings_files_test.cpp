@@ -1232,10 +1232,10 @@ TEST(SettingsFiles, AFileAnEditorReadInAnyOtherCodePageIsNamedAndLeftAsItIs) {
                                     {"EUC-JP", true, true}});
 }
 
-// Disabled, open: saved back in a Japanese or Korean Windows' page (or
-// EUC-KR), the file is named by the rule of a file holding U+FFFD ("按 UTF-8
-// 打开的编辑器", Vetrix.ini and Lable.ini of 932) or not at all (Machine.ini),
-// not as read in another code page.
+// Disabled, open: saved back in the page of a Japanese or Korean Windows
+// (or EUC-KR), Machine.ini (932, 949, EUC-KR) and Vetrix.ini and Lable.ini
+// (932) are not named as read in another code page; Vetrix.ini of 932 is
+// named as saved by a UTF-8 editor instead.
 TEST(SettingsFiles, DISABLED_AFileAnEditorReadInAJapaneseOrKoreanPageAndSavedInItIsNamedAndLeftAsItIs) {
   ExpectEachFileNamedAndLeftAsItIs({{"CP932", true, true}, {"CP949", true, true}, {"EUC-KR", true, true}});
 }

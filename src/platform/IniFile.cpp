@@ -94,13 +94,15 @@
 //     wrote them is spoilt, whatever editor or code page did it: a section or
 //     key holding U+FFFD, or whose characters are the program's name turned
 //     into "?" or read through another encoding (its GB18030 or UTF-8 bytes
-//     taken for Latin-1, Windows-1252, Big5 ..., a pair Windows' page lacks
-//     as "?"; MisreadForms). It is named
+//     taken for text of any code page an editor on a Windows or desktop
+//     reads in: EditorsCodePages; a byte or pair the page lacks as "?";
+//     MisreadForms). It is named
 //     at the start with the defaults in force, and the exit leaves it as it
 //     is: no second copy of the program's keys beside the spoilt ones.
 //     language.ini's texts misread so are named and not shown.
 //     SettingsFiles.AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs,
 //     SettingsFiles.AFileAnEditorReadInAWesternCodePageIsNamedAndLeftAsItIs,
+//     SettingsFiles.AFileAnEditorReadInAnyOtherCodePageIsNamedAndLeftAsItIs,
 //     SettingsFiles.VetrixIniSavedByABig5NotepadIsNamedAndLeftAsItIs,
 //     IniFile.KeysReadAsBig5WithAMarkForEachPairWindowsLacksAreNamed,
 //     IniFile.TextsMisreadThroughAnotherCodePageAreToldFromTheirOwnText.
@@ -120,6 +122,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iconv.h>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -435,10 +438,67 @@ constexpr char32_t kLostByte = 0x110000;
 // A character that stands as itself or, lost, as a byte a reading could not make into one: this plus it.
 constexpr char32_t kMaybeLost = 0x200000;
 
+// The code pages an editor on any Windows or desktop may read a file in:
+// the 8-bit pages of Windows, ISO-8859, DOS, KOI8 and the Mac, and the
+// double-byte pages of China, Taiwan, Japan and Korea (their Windows pages,
+// EUC and Shift-JIS). A page this system's converter lacks is left out.
+struct CodePage {
+  std::string name;
+  bool doubleByte;
+};
+const std::vector<CodePage>& EditorsCodePages() {
+  static const std::vector<CodePage> pages = [] {
+    std::vector<CodePage> all;
+    auto add = [&](std::string name, bool doubleByte) {
+      iconv_t cd = iconv_open("UTF-8", name.c_str());
+      if (cd == reinterpret_cast<iconv_t>(-1)) return;
+      iconv_close(cd);
+      all.push_back({std::move(name), doubleByte});
+    };
+    for (int n = 1250; n <= 1258; ++n) add("CP" + std::to_string(n), false);
+    add("CP874", false);
+    for (int n = 1; n <= 16; ++n)
+      if (n != 12) add("ISO-8859-" + std::to_string(n), false);
+    for (const int n : {437, 737, 775, 850, 852, 855, 857, 858, 860, 861, 862, 863, 864, 865, 866, 869})
+      add("CP" + std::to_string(n), false);
+    for (const char* p : {"KOI8-R", "KOI8-U", "KOI8-RU"}) add(p, false);
+    for (const char* p : {"MACINTOSH", "MAC-CENTRALEUROPE", "MAC-CYRILLIC", "MAC-UK", "MAC-IS"}) add(p, false);
+    for (const char* p : {"GB18030", "GBK", "EUC-CN", "CP950", "BIG5", "BIG5-HKSCS", "EUC-TW", "CP932", "SHIFT_JIS",
+                          "EUC-JP", "CP949", "EUC-KR"})
+      add(p, true);
+    return all;
+  }();
+  return pages;
+}
+
 // The characters an editor that took `bytes` for text of `page` shows:
-// one for each character the page holds, kLostByte + its first byte for a
-// byte or pair it does not.
-std::u32string ReadingInPage(std::string_view bytes, const char* page, bool doubleByte) {
+// one for each character the page holds (a pair of a double-byte page, or
+// a single byte of it where the pair is none), kLostByte + its first byte
+// for a byte or pair it does not.
+std::u32string ReadingInPage(std::string_view bytes, const CodePage& page) {
+  static const std::string kEucKr = "EUC-KR";
+  // Each page's character of a byte or pair, looked up once (a converter
+  // opened for every byte would cost more than the rest).
+  static std::map<std::pair<std::string, std::string>, char32_t> known;
+  auto character = [&](std::string_view b) {
+    // Korean Windows' page reads a pair of two bytes from A1 up as EUC-KR
+    // does; the system's converter of that page is asked only for the rest
+    // (one of its pairs there, A2 E8, brings it down).
+    const bool eucPair = b.size() == 2 && static_cast<unsigned char>(b[0]) >= 0xA1 && static_cast<unsigned char>(b[1]) >= 0xA1;
+    const std::string& name = page.name == "CP949" && eucPair ? kEucKr : page.name;
+    const auto key = std::make_pair(name, std::string(b));
+    auto at = known.find(key);
+    if (at == known.end()) {
+      std::string text;
+      const std::u32string one = CharsetToUtf8(key.second, name.c_str(), text) ? Utf8CodePoints(text) : std::u32string();
+      // A pair the converter gives a private use character (the
+      // user-defined area of Big5) may stand as it or, as Windows' page
+      // lacks it, as what stands for one lost.
+      const bool privateUse = one.size() == 1 && one[0] >= 0xE000 && one[0] <= 0xF8FF;
+      at = known.emplace(key, one.size() != 1 ? kLostByte : privateUse ? kMaybeLost + one[0] : one[0]).first;
+    }
+    return at->second;
+  };
   std::u32string out;
   for (size_t i = 0; i < bytes.size();) {
     const auto b = static_cast<unsigned char>(bytes[i]);
@@ -447,66 +507,55 @@ std::u32string ReadingInPage(std::string_view bytes, const char* page, bool doub
       ++i;
       continue;
     }
-    const size_t n = doubleByte && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) >= 0x40 ? 2 : 1;
-    // Each page's character of a byte or pair, looked up once (a converter
-    // opened for every byte would cost more than the rest).
-    static std::map<std::pair<std::string, std::string>, char32_t> known;
-    const auto key = std::make_pair(std::string(page), std::string(bytes.substr(i, n)));
-    auto at = known.find(key);
-    if (at == known.end()) {
-      std::string text;
-      const std::u32string one = CharsetToUtf8(key.second, page, text) ? Utf8CodePoints(text) : std::u32string();
-      // A pair the converter gives a private use character (the
-      // user-defined area of Big5) may stand as it or, as Windows' page
-      // lacks it, as what stands for one lost.
-      const bool privateUse = one.size() == 1 && one[0] >= 0xE000 && one[0] <= 0xF8FF;
-      at = known.emplace(key, one.size() != 1 ? kLostByte + b : privateUse ? kMaybeLost + one[0] : one[0]).first;
-    }
-    out += at->second;
-    i += n;
+    if (page.doubleByte && i + 1 < bytes.size())
+      if (const char32_t pair = character(bytes.substr(i, 2)); pair != kLostByte) {
+        out += pair;
+        i += 2;
+        continue;
+      }
+    const char32_t single = character(bytes.substr(i, 1));
+    const bool lostPair = single == kLostByte && page.doubleByte && i + 1 < bytes.size();
+    out += single == kLostByte ? kLostByte + b : single;
+    i += lostPair ? 2 : 1;
   }
   return out;
 }
 
 // What a name of the program (a key, the section) becomes where an editor
-// read the file in an encoding it was not written in, and saved what it
-// showed: its GB18030 or UTF-8 bytes read through a Western, Central
-// European, Cyrillic or Turkish page, Latin-9, Big5 or (UTF-8 bytes)
-// GB18030; or, saved in a page that lacks some of its
-// characters, its own characters but those. Only forms that keep a character
-// beyond ASCII of their own: a form of "?" alone tells nothing (a file whose
-// names all stand as "?" is told by NameQuestionMarkedFile).
+// read the file in a code page it was not written in (EditorsCodePages:
+// its GB18030 or UTF-8 bytes read so) and saved what it showed; or, saved
+// in a page that lacks some of its characters, its own characters but
+// those. Only forms that keep a character beyond ASCII of their own: a
+// form of "?" alone tells nothing (a file whose names all stand as "?" is
+// told by NameQuestionMarkedFile).
 const std::vector<std::u32string>& MisreadForms(const std::string& name) {
   static std::mutex guard;
   static std::unordered_map<std::string, std::vector<std::u32string>> made;
   std::lock_guard<std::mutex> lock(guard);
   if (auto at = made.find(name); at != made.end()) return at->second;
-  constexpr std::pair<const char*, bool> kPages[] = {
-      {"ISO-8859-1", false}, {"CP1252", false}, {"ISO-8859-15", false}, {"CP1250", false}, {"CP1251", false},
-      {"CP1254", false},     {"CP950", true},   {"GB18030", true}};
   std::vector<std::u32string> forms;
+  const std::u32string own = Utf8CodePoints(name);
   auto keep = [&](std::u32string form) {
-    const bool own = std::any_of(form.begin(), form.end(), [](char32_t c) { return c >= 0x80 && c < kLostByte; });
-    if (own && form != Utf8CodePoints(name) && std::find(forms.begin(), forms.end(), form) == forms.end())
-      forms.push_back(std::move(form));
+    const bool mine = std::any_of(form.begin(), form.end(), [](char32_t c) { return c >= 0x80 && c < kLostByte; });
+    if (mine && form != own && std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(std::move(form));
   };
   const std::string gb = Utf8ToGb18030(name);
-  for (const auto& [page, doubleByte] : kPages) {
-    if (std::string_view(page) != "GB18030") keep(ReadingInPage(gb, page, doubleByte));
-    keep(ReadingInPage(name, page, doubleByte));
+  for (const CodePage& page : EditorsCodePages()) {
+    keep(ReadingInPage(gb, page));
+    keep(ReadingInPage(name, page));
   }
   // Saved in a page that lacks some of its characters (Big5's ANSI): each
   // hanzi may stand as itself or as what stands for one lost.
   std::u32string lossy;
-  for (const char32_t c : Utf8CodePoints(name)) lossy += c < 0x80 ? c : kMaybeLost + c;
+  for (const char32_t c : own) lossy += c < 0x80 ? c : kMaybeLost + c;
   forms.push_back(std::move(lossy));
   return made.emplace(name, std::move(forms)).first->second;
 }
 
 // Whether `text` is `form` as an editor saves it: each lost byte as "?" or
 // U+FFFD (one or two), the katakana middle dot some pages put down, or the
-// control character of the byte's value (what Windows makes of a byte its
-// page lacks).
+// character of the byte's value (what Windows makes of a byte its page
+// lacks).
 bool MatchesForm(std::u32string_view text, std::u32string_view form) {
   if (form.empty()) return text.empty();
   const char32_t f = form.front();
@@ -522,7 +571,7 @@ bool MatchesForm(std::u32string_view text, std::u32string_view form) {
   }
   if (text.empty()) return false;
   auto mark = [](char32_t c) { return c == U'?' || c == 0xFFFD || c == 0x30FB; };
-  if (text.front() == f - kLostByte && text.front() >= 0x80 && text.front() < 0xA0)
+  if (text.front() == f - kLostByte && text.front() >= 0x80)
     return MatchesForm(text.substr(1), form.substr(1));
   if (!mark(text.front())) return false;
   return MatchesForm(text.substr(1), form.substr(1)) ||
@@ -888,12 +937,32 @@ void TIniFile::NameMisreadLines() {
   };
   std::vector<std::string> names = knownKeys_;
   names.emplace_back(kProgramSection);
+  // The forms by their first character (those begun by a lost byte apart),
+  // so a line is matched only against forms it may be.
+  auto lower = [](char32_t c) { return c < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(c))) : c; };
+  std::unordered_map<char32_t, std::vector<std::pair<size_t, const std::u32string*>>> byFirst;
+  std::vector<std::pair<size_t, const std::u32string*>> lostFirst;
   auto standsFor = [&](const std::vector<std::u32string>& read) -> std::string {
-    for (const std::string& n : names)
-      for (const std::u32string& form : MisreadForms(n))
-        for (const std::u32string& t : read)
-          if (MatchesForm(t, form)) return n;
-    return {};
+    if (read.empty()) return {};
+    if (byFirst.empty() && lostFirst.empty())
+      for (size_t i = 0; i < names.size(); ++i)
+        for (const std::u32string& form : MisreadForms(names[i])) {
+          const char32_t f = form.front();
+          (f >= kLostByte && f < kMaybeLost ? lostFirst : byFirst[lower(f >= kMaybeLost ? f - kMaybeLost : f)])
+              .emplace_back(i, &form);
+          if (f >= kMaybeLost) lostFirst.emplace_back(i, &form);
+        }
+    size_t found = names.size();
+    for (const std::u32string& t : read) {
+      auto look = [&](const std::vector<std::pair<size_t, const std::u32string*>>& forms) {
+        for (const auto& [i, form] : forms)
+          if (i < found && MatchesForm(t, *form)) found = i;
+      };
+      if (t.empty()) continue;
+      if (auto at = byFirst.find(lower(t.front())); at != byFirst.end()) look(at->second);
+      look(lostFirst);
+    }
+    return found < names.size() ? names[found] : std::string();
   };
   for (const Section& s : sections_) {
     if (!s.name.empty() && s.line != 0 && !SameName(SimplifiedForm(s.name), kProgramSection) &&

@@ -1145,25 +1145,18 @@ TEST(SettingsFiles, AMachineIniCutInsideItsCodeLineKeepsTheParametersLockedAndSa
 
 // The program's files read by an editor in the code page of another
 // country's Windows or desktop and saved as UTF-8 (Cyrillic, Greek, Turkish,
-// Central European, Baltic, Thai, KOI8-R of a Russian Linux desktop), or, in
-// the double-byte pages of a Japanese or Korean Windows, also saved in that
+// Central European, Baltic, Hebrew, Arabic, Vietnamese, Thai, a DOS window,
+// KOI8-R of a Russian Linux desktop, a Mac), or, in the double-byte pages of
+// a Japanese or Korean Windows or a Linux desktop in EUC, also saved in that
 // page, each pair the page lacks as "?": as with the Western pages, each file
 // is named at the start and left as it is by the exit.
-// Disabled, open: the reader knows a misread name only by the forms it takes
-// in the pages it lists (Latin-1, 1250, 1251, 1252, 1254, Latin-9, Big5), so
-// a file read in 1253, 1257, 874, KOI8-R, 932 or 949 is not named, its
-// defaults stand in force unsaid, and the exit writes a second copy of every
-// key of the program after the misread ones. 1250, 1251 and 1254 pass.
-TEST(SettingsFiles, DISABLED_AFileAnEditorReadInAnyOtherCodePageIsNamedAndLeftAsItIs) {
-  struct Editor {
-    const char* page;
-    bool doubleByte;
-    bool inPage;  // saved in the page it was read in, not as UTF-8
-  };
-  const Editor editors[] = {{"CP1251", false, false}, {"CP1253", false, false}, {"CP1254", false, false},
-                            {"CP1250", false, false}, {"CP1257", false, false}, {"CP874", false, false},
-                            {"KOI8-R", false, false}, {"CP932", true, false},   {"CP949", true, false},
-                            {"CP932", true, true},    {"CP949", true, true}};
+struct CodePageEditor {
+  const char* page;
+  bool doubleByte;
+  bool inPage;  // saved in the page it was read in, not as UTF-8
+};
+void ExpectEachFileNamedAndLeftAsItIs(const std::vector<CodePageEditor>& editors) {
+  using Editor = CodePageEditor;
   // The bytes as the editor shows them: a pair of a double-byte page as its
   // character, or "?" where the page lacks it; a byte of an 8-bit page as
   // its character, or as the control character of its value.
@@ -1214,6 +1207,24 @@ TEST(SettingsFiles, DISABLED_AFileAnEditorReadInAnyOtherCodePageIsNamedAndLeftAs
       EXPECT_EQ(*ReadFileBytes(files.f.Home() / name), saved[name]) << "written at the exit";
     }
   }
+}
+
+TEST(SettingsFiles, AFileAnEditorReadInAnyOtherCodePageIsNamedAndLeftAsItIs) {
+  ExpectEachFileNamedAndLeftAsItIs({{"CP1251", false, false}, {"CP1253", false, false}, {"CP1254", false, false},
+                                    {"CP1250", false, false}, {"CP1257", false, false}, {"CP874", false, false},
+                                    {"CP1255", false, false}, {"CP1256", false, false}, {"CP1258", false, false},
+                                    {"CP437", false, false},  {"CP850", false, false},  {"CP866", false, false},
+                                    {"MACINTOSH", false, false}, {"KOI8-R", false, false}, {"CP932", true, false},
+                                    {"CP949", true, false},   {"EUC-KR", true, false},  {"EUC-JP", true, false},
+                                    {"EUC-JP", true, true}});
+}
+
+// Disabled, open: saved back in the page of a Japanese or Korean Windows
+// (or EUC-KR), Machine.ini (932, 949, EUC-KR) and Vetrix.ini and Lable.ini
+// (932) are not named as read in another code page; Vetrix.ini of 932 is
+// named as saved by a UTF-8 editor instead.
+TEST(SettingsFiles, DISABLED_AFileAnEditorReadInAJapaneseOrKoreanPageAndSavedInItIsNamedAndLeftAsItIs) {
+  ExpectEachFileNamedAndLeftAsItIs({{"CP932", true, true}, {"CP949", true, true}, {"EUC-KR", true, true}});
 }
 
 }  // namespace

@@ -34,8 +34,10 @@
 // - The staging note ("<check>.staging"): written before the first temporary
 //   file: the folder, the process, the folder's id, the export's mark (its
 //   journal carries it), the stick the folder is on (as the journal keeps
-//   it) and the files of temporary names already there.
+//   it) and the files of temporary names already there. A folder the export
+//   makes is noted by its stick once made, before the first temporary file.
 //     MachineExportRecords.TemporariesOfAnExportKilledBeforeItsJournalGoWhateverTheFolderDisksClock
+//     MachineExportSticksJournalsFound.AnExportLeavesNoTemporaryOfOneKilledOnASpareCopiedWholeUnnamed
 //     MachineExportRecords.AFileNamedLikeATemporaryThereBeforeTheExportStays
 // A folder without a note gets one (its id) before the export's first
 // temporary file, so that what an export cut off leaves is told from what
@@ -2194,6 +2196,14 @@ std::string GiveExportFolderItsNote(const fs::path& recordFolder, const fs::path
   // note the folder never got left nothing there.
   begun->id = FreshId();
   begun->given = true;
+  // A folder this export made had no place to be kept by when it began:
+  // without it, the temporaries a cut leaves are told from those on a whole
+  // copy of the stick by the folder's note alone, which may go.
+  if (begun->stick.empty() && begun->itself.empty()) {
+    const TStickPlace place = StickPlaceOf(folder);
+    begun->stick = place.stick, begun->within = place.within;
+    if (begun->stick.empty()) begun->itself = FolderItself(folder);
+  }
   if (std::string error = WriteStagingNote(staging, StagingNoteText(*begun)); !error.empty()) return error;
   if (std::string error; WriteFolderNote(folder, FolderNoteText(TFolderNote{*begun->id, {}}), &error) != 0)
     return FolderReachable(folder) ? error : WriteFailureText(folder, false, kFolderUnreachableText);

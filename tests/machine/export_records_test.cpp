@@ -6594,6 +6594,20 @@ TEST(MachineExportSticksJournalsFound, TheNoteOfAnExportCutOffBeforeItsJournalGo
                             DayStep(Act::ExportKilled, 1, 0, 0, 9), DayStep(Act::Export, 0, 1, 3)});
 }
 
+// Found by the export day (seed 31005): A cut off on the stick at its first
+// file, so its temporary files stand there; a spare copied whole from it
+// (those files included); a on the spare, killed at file step 2, under the
+// same process; the first stick back, then the spare; a from the second
+// working folder; the operator deletes the folder's note; A: a temporary
+// file of the export killed on the spare stayed there, unnamed.
+TEST(MachineExportSticksJournalsFound, AnExportLeavesNoTemporaryOfOneKilledOnASpareCopiedWholeUnnamed) {
+  using exportday::Act;
+  PlayStickDay("Eagle", {DayStep(Act::AwayDuringExport, 0, 0, 3, 1), DayStep(Act::OtherStick, 0, 0, 0, 8),
+                         OtherCase(DayStep(Act::ExportKilled, 0, 0, 1, 2)), DayStep(Act::OtherStick),
+                         DayStep(Act::OtherStick), OtherCase(DayStep(Act::Export, 0, 1, 3)),
+                         DayStep(Act::NoteRemoved, 0, 0, 0, 2), DayStep(Act::Export, 0, 0, 3)});
+}
+
 // Found by the export day (seed 91111, day 165): the second working folder
 // exports b (three sheets, killed at file step 7), B (three sheets), B (one
 // sheet); this one exports b (one sheet) while the stick refuses the second

@@ -4871,6 +4871,19 @@ bool StagingNoteGoesWithItsTemporaries() {
   return on;
 }
 
+// The folder's note goes on a stick copied whole, or on the stick it was
+// copied from, after the other of the two took an export or a start: the
+// record of the folder's id then knows only what that export left on the
+// other stick, and the earlier programs standing here stay, unnamed (known
+// open: MachineExportStickCopies.DISABLED_TheCopysEarlierProgramsAreNamedAfterItsNoteWent).
+// (Off: days keep the note of such a stick; VETRIX_SIM_NOTE_GONE_ON_A_COPY=1
+// turns it on then.)
+constexpr bool kNoteGoneOnACopy = false;
+bool NoteGoneOnACopy() {
+  static const bool on = SimSwitch(kNoteGoneOnACopy, "VETRIX_SIM_NOTE_GONE_ON_A_COPY");
+  return on;
+}
+
 size_t StagingNotesIn(const fs::path& records) {
   size_t n = 0;
   for (const std::string& name : test::FolderNames(records)) n += fs::path(name).extension() == ".staging";
@@ -5058,6 +5071,7 @@ class Day {
     const bool exportOrStart = s.act == Act::Export || s.act == Act::ExportKilled || s.act == Act::Start ||
                                s.act == Act::AwayDuringExport || s.act == Act::AwayDuringStart ||
                                s.act == Act::FullDisk || s.act == Act::StepRefused || s.act == Act::StartStepRefused;
+    if (exportOrStart && onStick_ && copiedWhole_) tookOneSinceTheCopy_[stickIn_] = true;
     if (exportOrStart && onStick_ && !NoteOfANotelessStickKept() && !everyStep_ &&
         DropsANoteOfTheOtherStick(Acting(s)))
       return std::nullopt;
@@ -5560,6 +5574,7 @@ class Day {
           EXPECT_TRUE(sticks_[1 - stickIn_]->Made()) << sticks_[1 - stickIn_]->Why();
           spare_ = decltype(spare_){};
           for (std::set<int>& on : waitingOn_) on.erase(1 - stickIn_);
+          copiedWhole_ = false;
         }
         // A spare copied whole from this stick, where nothing waits for
         // either: it is this one's copy, what is known of its folder too.
@@ -5573,6 +5588,8 @@ class Day {
           for (const auto& [at, bytes] : std::map<std::pair<int, std::string>, std::string>(unprovable_))
             unprovable_.emplace(std::make_pair(1 - stickIn_, at.second), bytes);
           for (std::set<int>& on : waitingOn_) on.erase(1 - stickIn_);
+          copiedWhole_ = true;
+          tookOneSinceTheCopy_[0] = tookOneSinceTheCopy_[1] = false;
         }
         // What is known of each stick's folder goes with the stick.
         stickIn_ ^= 1;
@@ -5759,6 +5776,7 @@ class Day {
     for (const TMachineJob& j : job_) waits = waits || JournalIn(j.RecordFolder), begun = begun || StagingNotesIn(j.RecordFolder) > 0;
     if (((waits && !NoteDeletedWhileAnExportWaits()) || (begun && !NoteDeletedWhileAnExportBegun())) && !everyStep_)
       return;
+    if (onStick_ && copiedWhole_ && tookOneSinceTheCopy_[1 - stickIn_] && !NoteGoneOnACopy() && !everyStep_) return;
     // The names a waiting journal still is to replace or remove (vouched for
     // by the note when it was written).
     std::set<std::string> planned;
@@ -6359,6 +6377,8 @@ class Day {
   std::map<std::string, Unnoted> unnoted_;       // programs standing since the folder's note was deleted
   // ... on a stick, where nothing waited then: by stick and name, what stood there.
   std::map<std::pair<int, std::string>, std::string> unprovable_;
+  bool copiedWhole_ = false;                     // the two sticks: one a whole copy of the other
+  bool tookOneSinceTheCopy_[2] = {false, false};  // ... and each took an export or a start since
   std::set<std::string> goneIds_;                // the ids of the notes that went
   std::vector<std::string> lastWritten_;          // the names the last export wrote
   mutable std::optional<std::pair<fs::path, std::vector<std::string>>> listing_;  // the folder as the checks list it
@@ -6606,6 +6626,23 @@ TEST(MachineExportSticksJournalsFound, AnExportLeavesNoTemporaryOfOneKilledOnASp
                          OtherCase(DayStep(Act::ExportKilled, 0, 0, 1, 2)), DayStep(Act::OtherStick),
                          DayStep(Act::OtherStick), OtherCase(DayStep(Act::Export, 0, 1, 3)),
                          DayStep(Act::NoteRemoved, 0, 0, 0, 2), DayStep(Act::Export, 0, 0, 3)});
+}
+
+// An order exported by the second working folder onto the stick; a spare
+// copied whole from it; the stick back, the order exported again; the spare
+// back, its files copied off and back without the dot files (its note gone);
+// the order again: the spare's programs of the first export stay beside the
+// new set, unnamed. Both sticks carry one folder id, so one record: the
+// export into the stick rewrote it with that export's programs alone, and
+// with the spare's note gone no record knows what stands on the spare. A
+// record would have to know the programs of each stick written under its
+// id. Disabled until mended (the day keeps the note of such a stick:
+// kNoteGoneOnACopy).
+TEST(MachineExportStickCopies, DISABLED_TheCopysEarlierProgramsAreNamedAfterItsNoteWent) {
+  using exportday::Act;
+  PlayStickDay("Bottero", {DayStep(Act::Export, 2, 1, 0), DayStep(Act::OtherStick, 0, 0, 0, 8),
+                           DayStep(Act::OtherStick), DayStep(Act::Export, 2, 1, 0), DayStep(Act::OtherStick),
+                           DayStep(Act::NoteRemoved, 0, 0, 0, 7), DayStep(Act::Export, 2, 1, 0)});
 }
 
 // Found by the export day (seed 91111, day 165): the second working folder

@@ -6645,6 +6645,24 @@ TEST(MachineExportStickCopies, DISABLED_TheCopysEarlierProgramsAreNamedAfterItsN
                            DayStep(Act::NoteRemoved, 0, 0, 0, 7), DayStep(Act::Export, 2, 1, 0)});
 }
 
+// Found by the export day (seed 1209, day 12): the second working folder
+// exports C onto the stick; the folder's note deleted; C, which keeps the
+// first set as it cannot prove those files its own; the note deleted again;
+// C: the second set stayed beside the new one, unnamed. Two records knew the
+// set, the first export's and the second's (which keeps the first set's
+// programs as well); the first whose programs stood as the very files was
+// taken, and which that is follows the folders' ids, drawn at random: the
+// day is played a few times.
+TEST(MachineExportSticksNumberedAnew, AnOrderExportedEachTimeAfterItsNoteWentLeavesNothingUnnamed) {
+  using exportday::Act;
+  for (int round = 0; round < 6 && !HasFailure(); ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    PlayStickDay("Bottero", {DayStep(Act::Export, 2, 1, 0), DayStep(Act::NoteRemoved, 0, 0, 0, 2),
+                             DayStep(Act::Export, 2, 1, 0), DayStep(Act::NoteRemoved, 0, 0, 0, 2),
+                             DayStep(Act::Export, 2, 1, 0)});
+  }
+}
+
 // Found by the export day (seed 91111, day 165): the second working folder
 // exports b (three sheets, killed at file step 7), B (three sheets), B (one
 // sheet); this one exports b (one sheet) while the stick refuses the second
@@ -6745,16 +6763,15 @@ TEST(MachineExportSticksLetterCaseFound, ALineFileCompletedInAnotherCaseIsTheSet
 }
 
 // Found by the export day (seed 121402, day 14, before it typed Bottero's
-// orders in the other case); fails in about two of three runs, on the code
-// before the letter-case mends as after. The folder's note gone twice (the
-// stick reformatted and refilled; B; A of three sheets, 4-6.Dat beside 1-3.Dat
-// kept; its controller at the table), A (one other sheet) from the second
-// working folder: 4.Dat, 5.Dat and 6.Dat stay beside the new set, unnamed.
-// Not traced to the line; likely the earlier set is taken from an older
-// record, one of whose programs passes for the very file on a stick numbered
-// anew, whichever record the order of the folders' ids puts first.
-// Disabled until mended.
-TEST(MachineExportSticksNumberedAnew, DISABLED_AnOrderExportedAfterTheNoteWentTwiceLeavesNothingUnnamed) {
+// orders in the other case); failed in about two of three runs. The folder's
+// note gone twice (the stick reformatted and refilled; B; A of three sheets,
+// 4-6.Dat beside 1-3.Dat kept; its controller at the table), A (one other
+// sheet) from the second working folder: 4.Dat, 5.Dat and 6.Dat stayed beside
+// the new set, unnamed. The earlier set was taken from the older record, of
+// which as many programs stood as the very files (1-3.Dat, which the later
+// one keeps and cannot prove), whenever the order of the folders' ids put
+// it first.
+TEST(MachineExportSticksNumberedAnew, AnOrderExportedAfterTheNoteWentTwiceLeavesNothingUnnamed) {
   using exportday::Act;
   auto d = [](Act a, int o = 0, int w = 0, int r = 0, int k = 1) { return DayStep(a, o, w, r, k); };
   PlayStickDay("Bottero",

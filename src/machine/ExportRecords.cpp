@@ -34,8 +34,10 @@
 // - The staging note ("<check>.staging"): written before the first temporary
 //   file: the folder, the process, the folder's id, the export's mark (its
 //   journal carries it), the stick the folder is on (as the journal keeps
-//   it) and the files of temporary names already there.
+//   it) and the files of temporary names already there. A folder the export
+//   makes is noted by its stick once made, before the first temporary file.
 //     MachineExportRecords.TemporariesOfAnExportKilledBeforeItsJournalGoWhateverTheFolderDisksClock
+//     MachineExportSticksJournalsFound.AnExportLeavesNoTemporaryOfOneKilledOnASpareCopiedWholeUnnamed
 //     MachineExportRecords.AFileNamedLikeATemporaryThereBeforeTheExportStays
 // A folder without a note gets one (its id) before the export's first
 // temporary file, so that what an export cut off leaves is told from what
@@ -89,11 +91,13 @@
 //     MachineExportSticksTwoWorkingFolders.AnOrderSharedBetweenWorkingFoldersOrCopiedSticksLeavesNothingUnnamed
 //     MachineExportRecords.AProgramEditedBeforeTheOtherWorkingFoldersExportIsToldAsChanged
 // 7. No record under the folder's id knows the set (the note deleted, given
-//    anew, or another working folder's): the record of which a program stands
-//    as the very file on the disk it was written to, else the one of which
-//    most programs stand with their bytes; then nothing vouches, and a
-//    program goes only where the disk proves it the file written.
+//    anew, or another working folder's): the record of which most programs
+//    stand as the very file on the disk they were written to (of those, the
+//    one of which most stand with their bytes), else the one of which most
+//    programs stand with their bytes; then nothing vouches, and a program
+//    goes only where the disk proves it the file written.
 //     MachineExportRecords.AFolderWhoseNoteWasDeletedTwiceLeavesNoEarlierProgram
+//     MachineExportSticksNumberedAnew.AnOrderExportedEachTimeAfterItsNoteWentLeavesNothingUnnamed
 //     MachineExportRecords.AFolderWhoseNoteWasGivenAnewLosesNoneOfTheEarlierPrograms
 //     MachineExportSticksNumberedAnew.TheRecordOfWhichMostProgramsStandKnowsTheEarlierSet
 //     MachineExportSticksNumberedAnew.AnotherOrderExportedUnderANewNoteLeavesNoEarlierProgramUnnamed
@@ -2194,6 +2198,14 @@ std::string GiveExportFolderItsNote(const fs::path& recordFolder, const fs::path
   // note the folder never got left nothing there.
   begun->id = FreshId();
   begun->given = true;
+  // A folder this export made had no place to be kept by when it began:
+  // without it, the temporaries a cut leaves are told from those on a whole
+  // copy of the stick by the folder's note alone, which may go.
+  if (begun->stick.empty() && begun->itself.empty()) {
+    const TStickPlace place = StickPlaceOf(folder);
+    begun->stick = place.stick, begun->within = place.within;
+    if (begun->stick.empty()) begun->itself = FolderItself(folder);
+  }
   if (std::string error = WriteStagingNote(staging, StagingNoteText(*begun)); !error.empty()) return error;
   if (std::string error; WriteFolderNote(folder, FolderNoteText(TFolderNote{*begun->id, {}}), &error) != 0)
     return FolderReachable(folder) ? error : WriteFailureText(folder, false, kFolderUnreachableText);
@@ -2274,8 +2286,8 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
   for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec))
     if (it->path().extension() == ".txt") records.push_back(it->path());
   std::sort(records.begin(), records.end());
-  std::optional<TSetRecord> sameBytes;
-  size_t sameBytesStanding = 0;
+  std::optional<TSetRecord> sameBytes, very;
+  size_t sameBytesStanding = 0, veryStanding = 0, veryWithBytes = 0;
   for (const fs::path& file : records) {
     const auto bytes = ReadPlainFile(file);
     if (!bytes) continue;
@@ -2294,7 +2306,7 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
       // numbers its files anew), the record of which most programs stand
       // with their bytes: the folder's ids are drawn at random, so the order
       // of the records' names tells nothing of which export came last.
-      size_t standing = 0;
+      size_t standing = 0, veryHere = 0;
       for (const TWrittenFile& f : s.files) {
         if (std::any_of(written.begin(), written.end(), [&](const std::string& w) { return names.Same(w, f.name); }))
           continue;
@@ -2310,13 +2322,19 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
             f.stamp->dev == static_cast<uint64_t>(st.st_dev) &&
             (!NumbersFilesAtEachMount(path) ||
              (f.stamp->sec == st.st_mtim.tv_sec && f.stamp->nsec == st.st_mtim.tv_nsec)))
-          return s;
+          ++veryHere;
         if (kin == TKin::Ours || kin == TKin::SameBytes) ++standing;
       }
+      // A later export under a note given anew keeps in its own record the
+      // programs it could not remove (no very files by then): of the records
+      // of which as many very files stand, the one of which most programs
+      // stand with their bytes knows them and that export's own.
+      if (veryHere > veryStanding || (veryHere > 0 && veryHere == veryStanding && standing > veryWithBytes))
+        very = s, veryStanding = veryHere, veryWithBytes = standing;
       if (standing > sameBytesStanding) sameBytes = s, sameBytesStanding = standing;
     }
   }
-  return sameBytes;
+  return very ? very : sameBytes;
 }
 
 TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& folder, const TExportSetName& set,

@@ -646,7 +646,45 @@ void Spline_Flatten(const TPointRun& points, TPointRun& run, double step) {
   Spline_FlattenByRule(points, run, step, kSplineCutRule);
 }
 
+namespace {
+// The last few curves flattened on this thread: a shape is flattened again and
+// again as it is read, measured, placed and chained, each time from the same
+// points. A curve is found again only when its points, step and rule are the
+// same to the bit.
+struct FlattenMemo {
+  TPointRun points, run;
+  double step = 0;
+  int rule = 0;
+};
+bool SameBits(const TPointRun& a, const TPointRun& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].Id != b[i].Id || std::memcmp(&a[i].X, &b[i].X, sizeof(double)) != 0 ||
+        std::memcmp(&a[i].Y, &b[i].Y, sizeof(double)) != 0 ||
+        std::memcmp(&a[i].Z, &b[i].Z, sizeof(double)) != 0)
+      return false;
+  return true;
+}
+void FlattenAnew(const TPointRun& points, TPointRun& run, double step, int rule);
+}  // namespace
+
 void Spline_FlattenByRule(const TPointRun& points, TPointRun& run, double step, int rule) {
+  constexpr size_t kKept = 2;
+  thread_local std::vector<FlattenMemo> memo;
+  for (size_t k = 0; k < memo.size(); ++k)
+    if (memo[k].rule == rule && std::memcmp(&memo[k].step, &step, sizeof step) == 0 &&
+        SameBits(memo[k].points, points)) {
+      run = memo[k].run;
+      std::rotate(memo.begin(), memo.begin() + static_cast<long>(k), memo.begin() + static_cast<long>(k) + 1);
+      return;
+    }
+  FlattenAnew(points, run, step, rule);
+  if (memo.size() == kKept) memo.pop_back();
+  memo.insert(memo.begin(), FlattenMemo{points, run, step, rule});
+}
+
+namespace {
+void FlattenAnew(const TPointRun& points, TPointRun& run, double step, int rule) {
   Spline_LocalRun(points, run, step);
   if (rule == kSplineRuleLocal) return;
   // The step of the spline as the flattening takes it for this curve.
@@ -658,6 +696,7 @@ void Spline_FlattenByRule(const TPointRun& points, TPointRun& run, double step, 
   Spline_KeepOrSmooth(points, run, step,
                       rule == kSplineRuleNearTenth ? kEarlierNearShare : kShareByClosing);
 }
+}  // namespace
 
 double Spline_MachineStep(const TMachineSettings& machine) {
   return FineStepMachine(machine.MachineType) ? 0.01 : 0.1;

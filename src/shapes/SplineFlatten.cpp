@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Limits.h"
@@ -124,10 +125,14 @@ namespace {
 // Spline_RotatePoint about the point in question, as the single search does;
 // the extent of each run comes from its two end points turned the same way. The
 // turns chosen are those of Spline_BestRotation (-365 where it gives 0 for want
-// of a curve is given as 0 too).
-std::vector<double> BestRotations(const TPointRun& p) {
+// of a curve is given as 0 too). `runs`, where given, receives for each point
+// the first and last point of its run at the chosen turn ({-1, -1} where not
+// known).
+std::vector<double> BestRotations(const TPointRun& p,
+                                  std::vector<std::pair<int, int>>* runs = nullptr) {
   const int n = static_cast<int>(p.size());
   std::vector<double> best(n, 0);
+  if (runs) runs->assign(static_cast<size_t>(n), {-1, -1});
   if (n < 2) return best;
   double lo = HUGE_VAL, hi = -HUGE_VAL, largest = 0;
   for (const auto& q : p) {
@@ -211,6 +216,7 @@ std::vector<double> BestRotations(const TPointRun& p) {
         choice[i] = theta;
         bestCount[i] = count;
         bestExtent[i] = extent;
+        if (runs) (*runs)[i] = {first, last};
       }
     }
   }
@@ -312,10 +318,11 @@ TSpline_Coefficient_Array Spline_Coefficients(const TPointRun& r) {
   return rows;
 }
 
-TPointRun Spline_SampleInterval(const TPointRun& r, int f, double step) {
+namespace {
+// Spline_SampleInterval of a run known to rise throughout; reads only the
+// points CoefficientRow reads.
+TPointRun SampleRisingInterval(const TPointRun& r, int f, double step) {
   TPointRun out;
-  int last = static_cast<int>(r.size()) - 1;
-  if (f < 0 || f >= last || r.size() < 3 || !Spline_IsIncreasing(r)) return out;
   double s = std::fabs(step);
   if (s == 0) return out;
   // Only the row of the interval sampled is needed.
@@ -332,6 +339,54 @@ TPointRun Spline_SampleInterval(const TPointRun& r, int f, double step) {
   }
   return out;
 }
+}  // namespace
+
+TPointRun Spline_SampleInterval(const TPointRun& r, int f, double step) {
+  int last = static_cast<int>(r.size()) - 1;
+  if (f < 0 || f >= last || r.size() < 3 || !Spline_IsIncreasing(r)) return {};
+  return SampleRisingInterval(r, f, step);
+}
+
+namespace {
+// The samples of Spline_SampleInterval(Spline_MonotonicRun(p, i, theta), f,
+// step), the run known to reach from point `first` to point `last` and to rise
+// throughout: only the points the interval's row reads are turned, not the
+// whole run (a long flat curve has runs of hundreds of points about each).
+TPointRun SampleKnownRun(const TPointRun& p, int i, double theta, int first, int last,
+                         double step) {
+  const int N = last - first + 1;
+  if (N < 3) return {};
+  const double cx = p[i].X, cy = p[i].Y;
+  auto turned = [&](int m) {
+    TPoint_Record q = p[first + m];
+    Spline_RotatePoint(q.X, q.Y, cx, cy, theta);
+    q.Id = first + m;
+    return q;
+  };
+  // Spline_RunIndex: the first point of the run within 1e-4 of point i on
+  // either axis. Turning keeps the distance to i, so a point farther than
+  // 2e-4 from it cannot come within; point i itself stays where it is.
+  int f = i - first;
+  for (int m = 0; m < i - first; ++m) {
+    const TPoint_Record& q = p[first + m];
+    if (!(PointDistance(cx, cy, q.X, q.Y) <= 2e-4)) continue;
+    const TPoint_Record t = turned(m);
+    if (std::fabs(t.X - cx) < 1e-4 && std::fabs(t.Y - cy) < 1e-4) {
+      f = m;
+      break;
+    }
+  }
+  if (f >= N - 1) return {};
+  TPointRun r(static_cast<size_t>(N));
+  auto need = [&](int lo, int hi) {
+    for (int m = std::max(lo, 0); m <= std::min(hi, N - 1); ++m) r[m] = turned(m);
+  };
+  need(0, 2);
+  need(f - 2, f + 3);
+  need(N - 3, N - 1);
+  return SampleRisingInterval(r, f, step);
+}
+}  // namespace
 
 TPointRun Spline_EndPoint(const TPointRun& r) {
   if (r.size() < 3 || !Spline_IsIncreasing(r)) return {};
@@ -591,7 +646,45 @@ void Spline_Flatten(const TPointRun& points, TPointRun& run, double step) {
   Spline_FlattenByRule(points, run, step, kSplineCutRule);
 }
 
+namespace {
+// The last few curves flattened on this thread: a shape is flattened again and
+// again as it is read, measured, placed and chained, each time from the same
+// points. A curve is found again only when its points, step and rule are the
+// same to the bit.
+struct FlattenMemo {
+  TPointRun points, run;
+  double step = 0;
+  int rule = 0;
+};
+bool SameBits(const TPointRun& a, const TPointRun& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].Id != b[i].Id || std::memcmp(&a[i].X, &b[i].X, sizeof(double)) != 0 ||
+        std::memcmp(&a[i].Y, &b[i].Y, sizeof(double)) != 0 ||
+        std::memcmp(&a[i].Z, &b[i].Z, sizeof(double)) != 0)
+      return false;
+  return true;
+}
+void FlattenAnew(const TPointRun& points, TPointRun& run, double step, int rule);
+}  // namespace
+
 void Spline_FlattenByRule(const TPointRun& points, TPointRun& run, double step, int rule) {
+  constexpr size_t kKept = 2;
+  thread_local std::vector<FlattenMemo> memo;
+  for (size_t k = 0; k < memo.size(); ++k)
+    if (memo[k].rule == rule && std::memcmp(&memo[k].step, &step, sizeof step) == 0 &&
+        SameBits(memo[k].points, points)) {
+      run = memo[k].run;
+      std::rotate(memo.begin(), memo.begin() + static_cast<long>(k), memo.begin() + static_cast<long>(k) + 1);
+      return;
+    }
+  FlattenAnew(points, run, step, rule);
+  if (memo.size() == kKept) memo.pop_back();
+  memo.insert(memo.begin(), FlattenMemo{points, run, step, rule});
+}
+
+namespace {
+void FlattenAnew(const TPointRun& points, TPointRun& run, double step, int rule) {
   Spline_LocalRun(points, run, step);
   if (rule == kSplineRuleLocal) return;
   // The step of the spline as the flattening takes it for this curve.
@@ -603,6 +696,7 @@ void Spline_FlattenByRule(const TPointRun& points, TPointRun& run, double step, 
   Spline_KeepOrSmooth(points, run, step,
                       rule == kSplineRuleNearTenth ? kEarlierNearShare : kShareByClosing);
 }
+}  // namespace
 
 double Spline_MachineStep(const TMachineSettings& machine) {
   return FineStepMachine(machine.MachineType) ? 0.01 : 0.1;
@@ -620,18 +714,27 @@ void Spline_LocalRun(const TPointRun& points, TPointRun& run, double step) {
   step = std::max(std::fabs(step), chords / kMaxFlatPoints);
   // The best turn about each point, found for all points at once; a point found
   // again further on turns as its first appearance does.
-  const std::vector<double> turns = BestRotations(points);
+  std::vector<std::pair<int, int>> runs;
+  const std::vector<double> turns = BestRotations(points, &runs);
   auto bestTurn = [&](int i) {
     const int idx = Spline_PointIndex(points, points[i]);
     return idx < 0 ? 0.0 : turns[idx];
   };
   for (int i = 0; i < n; ++i) {
-    double theta = bestTurn(i);
+    const int idx = Spline_PointIndex(points, points[i]);
+    const double theta = idx < 0 ? 0.0 : turns[idx];
     if (theta < 0 || theta > 360) continue;
-    TPointRun r = Spline_MonotonicRun(points, i, theta);
-    if (r.empty()) continue;
-    int f = Spline_RunIndex(r, points[i]);
-    TPointRun samples = Spline_SampleInterval(r, f, step);
+    TPointRun samples;
+    // The run found with the turn is the run about this point only where the
+    // point is its own first appearance.
+    if (idx == i && runs[i].first >= 0) {
+      samples = SampleKnownRun(points, i, theta, runs[i].first, runs[i].second, step);
+    } else {
+      TPointRun r = Spline_MonotonicRun(points, i, theta);
+      if (r.empty()) continue;
+      int f = Spline_RunIndex(r, points[i]);
+      samples = Spline_SampleInterval(r, f, step);
+    }
     Spline_RotateRun(samples, points[i].X, points[i].Y, -theta);
     Spline_AppendRun(run, samples);
   }
@@ -695,12 +798,24 @@ int Spline_FarStretch(const TPointRun& points, const TPointRun& run, const TPoin
     const size_t s0 = smoothAt[k], s1 = endOf(smoothAt, k, smooth.size());
     if (r1 <= r0 || s1 <= s0) continue;
     // Two smooth curves part and meet again smoothly: a few dozen points of
-    // the run find how far apart they come.
+    // the run find how far apart they come. A point is near enough once any
+    // segment lies within reach; the search starts at the segment that held
+    // the point before and widens both ways, as the next one is mostly near it.
     const size_t every = std::max<size_t>(1, (r1 - r0) / 64);
+    size_t hint = s0;
     for (size_t i = r0; i <= r1; i += every) {
-      double d = INFINITY;
-      for (size_t j = s0; j < s1 && d > reach; ++j) d = std::min(d, toSegment(run[i], smooth[j], smooth[j + 1]));
-      if (d > reach) return static_cast<int>(k);
+      bool near = false;
+      for (size_t w = 0; !near && (hint + w < s1 || hint >= s0 + w); ++w) {
+        if (hint + w < s1 && toSegment(run[i], smooth[hint + w], smooth[hint + w + 1]) <= reach) {
+          near = true;
+          hint += w;
+        } else if (w > 0 && hint >= s0 + w &&
+                   toSegment(run[i], smooth[hint - w], smooth[hint - w + 1]) <= reach) {
+          near = true;
+          hint -= w;
+        }
+      }
+      if (!near) return static_cast<int>(k);
     }
   }
   return -1;

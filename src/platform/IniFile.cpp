@@ -96,7 +96,9 @@
 //     into "?" or read through another encoding (its GB18030 or UTF-8 bytes
 //     taken for text of any code page an editor on a Windows or desktop
 //     reads in: EditorsCodePages; a byte or pair the page lacks as "?";
-//     MisreadForms). It is named
+//     MisreadForms), or whose bytes are the program's with "?" for each
+//     pair a double-byte page lacked where an editor saved it back in that
+//     page, pairs taken on the page's own alignment (MisreadBytes). It is named
 //     at the start with the defaults in force, and the exit leaves it as it
 //     is: no second copy of the program's keys beside the spoilt ones.
 //     language.ini's texts misread so are named and not shown.
@@ -105,6 +107,8 @@
 //     SettingsFiles.AFileAnEditorReadInAnyOtherCodePageIsNamedAndLeftAsItIs,
 //     SettingsFiles.VetrixIniSavedByABig5NotepadIsNamedAndLeftAsItIs,
 //     IniFile.KeysReadAsBig5WithAMarkForEachPairWindowsLacksAreNamed,
+//     IniFile.KeysSavedBackInAJapanesePageWithPairsLostAcrossHanziAreNamed,
+//     SettingsFiles.AFileAnEditorReadInAJapaneseOrKoreanPageAndSavedInItIsNamedAndLeftAsItIs,
 //     IniFile.TextsMisreadThroughAnotherCodePageAreToldFromTheirOwnText.
 //  7. A file whose rewrite would read back otherwise (several encodings
 //     mixed) is named and not rewritten.
@@ -474,8 +478,11 @@ const std::vector<CodePage>& EditorsCodePages() {
 // The characters an editor that took `bytes` for text of `page` shows:
 // one for each character the page holds (a pair of a double-byte page, or
 // a single byte of it where the pair is none), kLostByte + its first byte
-// for a byte or pair it does not.
-std::u32string ReadingInPage(std::string_view bytes, const CodePage& page) {
+// for a byte or pair it does not. `saved`, when given, gets the bytes the
+// editor writes saving in that page: each byte or pair it holds as it was,
+// "?" for each it lacks; `kept`, one for each of `bytes`, whether it stays.
+std::u32string ReadingInPage(std::string_view bytes, const CodePage& page, std::string* saved = nullptr,
+                             std::vector<bool>* kept = nullptr) {
   static const std::string kEucKr = "EUC-KR";
   // Each page's character of a byte or pair, looked up once (a converter
   // opened for every byte would cost more than the rest).
@@ -500,22 +507,29 @@ std::u32string ReadingInPage(std::string_view bytes, const CodePage& page) {
     return at->second;
   };
   std::u32string out;
+  auto unit = [&](size_t at, size_t size, bool stays) {
+    if (saved) *saved += stays ? std::string(bytes.substr(at, size)) : std::string("?");
+    if (kept) kept->insert(kept->end(), size, stays);
+  };
   for (size_t i = 0; i < bytes.size();) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
       out += b;
+      unit(i, 1, true);
       ++i;
       continue;
     }
     if (page.doubleByte && i + 1 < bytes.size())
       if (const char32_t pair = character(bytes.substr(i, 2)); pair != kLostByte) {
         out += pair;
+        unit(i, 2, true);
         i += 2;
         continue;
       }
     const char32_t single = character(bytes.substr(i, 1));
     const bool lostPair = single == kLostByte && page.doubleByte && i + 1 < bytes.size();
     out += single == kLostByte ? kLostByte + b : single;
+    unit(i, lostPair ? 2 : 1, single != kLostByte);
     i += lostPair ? 2 : 1;
   }
   return out;
@@ -549,6 +563,46 @@ const std::vector<std::u32string>& MisreadForms(const std::string& name) {
   std::u32string lossy;
   for (const char32_t c : own) lossy += c < 0x80 ? c : kMaybeLost + c;
   forms.push_back(std::move(lossy));
+  return made.emplace(name, std::move(forms)).first->second;
+}
+
+// The bytes a name of the program (its GB18030 or UTF-8 bytes) becomes where
+// an editor read them in a double-byte page and saved them back in it: what
+// the page holds stays byte for byte, each byte or pair it lacks is one "?".
+// The page pairs bytes on its own, so a "?" may stand for the second half
+// of one hanzi and the first of the next; only forms in which at least one
+// character beyond ASCII stays whole are kept ("?" alone tells nothing).
+const std::vector<std::string>& MisreadBytes(const std::string& name) {
+  static std::mutex guard;
+  static std::unordered_map<std::string, std::vector<std::string>> made;
+  std::lock_guard<std::mutex> lock(guard);
+  if (auto at = made.find(name); at != made.end()) return at->second;
+  std::vector<std::string> forms;
+  const std::u32string own = Utf8CodePoints(name);
+  for (const bool gb : {true, false}) {
+    // Where each character's bytes lie.
+    std::vector<std::pair<size_t, size_t>> characters;
+    std::string bytes;
+    for (const char32_t c : own) {
+      std::string one;
+      AppendUtf8(one, c);
+      if (gb) one = Utf8ToGb18030(one);
+      characters.emplace_back(bytes.size(), one.size());
+      bytes += one;
+    }
+    for (const CodePage& page : EditorsCodePages()) {
+      if (!page.doubleByte) continue;
+      std::string saved;
+      std::vector<bool> kept;
+      ReadingInPage(bytes, page, &saved, &kept);
+      const bool oneWhole = std::any_of(characters.begin(), characters.end(), [&](const auto& c) {
+        return static_cast<unsigned char>(bytes[c.first]) >= 0x80 &&
+               std::all_of(kept.begin() + c.first, kept.begin() + c.first + c.second, [](bool k) { return k; });
+      });
+      if (oneWhole && saved != bytes && std::find(forms.begin(), forms.end(), saved) == forms.end())
+        forms.push_back(std::move(saved));
+    }
+  }
   return made.emplace(name, std::move(forms)).first->second;
 }
 
@@ -964,17 +1018,39 @@ void TIniFile::NameMisreadLines() {
     }
     return found < names.size() ? names[found] : std::string();
   };
+  // A name saved back in the double-byte page it was read in, by its bytes
+  // (MisreadBytes): such a line may read with U+FFFD, so it is looked at
+  // whether or not it is spoilt already.
+  std::unordered_map<std::string, size_t> byBytes;
+  auto standsForBytes = [&](const std::optional<TSettingsLineBytes>& bytes, bool section) -> std::string {
+    if (!bytes || bytes->form != TLineForm::Eight || bytes->bytes.find('?') == std::string::npos) return {};
+    std::string_view name = Trim(bytes->bytes);
+    if (section) {
+      if (name.size() < 2 || name.front() != '[' || name.back() != ']') return {};
+      name = Trim(name.substr(1, name.size() - 2));
+    } else {
+      const size_t eq = name.find('=');
+      if (eq == std::string_view::npos) return {};
+      name = Trim(name.substr(0, eq));
+    }
+    if (byBytes.empty())
+      for (size_t i = names.size(); i-- > 0;)
+        for (const std::string& form : MisreadBytes(names[i])) byBytes[form] = i;
+    const auto at = byBytes.find(std::string(name));
+    return at == byBytes.end() ? std::string() : names[at->second];
+  };
+  auto spoilt = [&](size_t line) { return std::find(spoiled_.begin(), spoiled_.end(), line) != spoiled_.end(); };
   for (const Section& s : sections_) {
-    if (!s.name.empty() && s.line != 0 && !SameName(SimplifiedForm(s.name), kProgramSection) &&
-        std::find(spoiled_.begin(), spoiled_.end(), s.line) == spoiled_.end())
-      if (const std::string n = standsFor(texts(s.name, s.bytes, true)); !n.empty())
-        misread_.push_back({s.line, "[" + s.name + "]", "[" + n + "]"});
+    if (!s.name.empty() && s.line != 0 && !SameName(SimplifiedForm(s.name), kProgramSection)) {
+      std::string n = spoilt(s.line) ? std::string() : standsFor(texts(s.name, s.bytes, true));
+      if (n.empty()) n = standsForBytes(s.bytes, true);
+      if (!n.empty()) misread_.push_back({s.line, "[" + s.name + "]", "[" + n + "]"});
+    }
     for (const Entry& e : s.entries) {
-      if (e.key.empty() || e.line == 0 || e.named || KnownName(e.key) ||
-          std::find(spoiled_.begin(), spoiled_.end(), e.line) != spoiled_.end())
-        continue;
-      if (const std::string n = standsFor(texts(e.key, e.bytes, false)); !n.empty())
-        misread_.push_back({e.line, e.key, n});
+      if (e.line == 0 || e.named || (!e.key.empty() && KnownName(e.key))) continue;
+      std::string n = e.key.empty() || spoilt(e.line) ? std::string() : standsFor(texts(e.key, e.bytes, false));
+      if (n.empty()) n = standsForBytes(e.bytes, false);
+      if (!n.empty()) misread_.push_back({e.line, e.key.empty() ? e.value : e.key, n});
     }
   }
   for (const Misread& m : misread_) spoiled_.push_back(m.line);

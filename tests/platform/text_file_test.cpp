@@ -932,5 +932,28 @@ TEST(IniFile, KeysReadAsBig5WithAMarkForEachPairWindowsLacksAreNamed) {
   }
 }
 
+// A Japanese Notepad that read the GB18030 file and saved it back in its
+// page: a "?" for each pair it lacks, paired on its own, so one "?" may stand
+// for halves of two hanzi (机器码编号: C2 a katakana, EB B1 lost, E0 BA a
+// pair, C5 a katakana). Such a key is named; a plant's key that is no
+// program key with pairs lost, or keeps none of its hanzi whole, is not.
+TEST(IniFile, KeysSavedBackInAJapanesePageWithPairsLostAcrossHanziAreNamed) {
+  const std::vector<std::string> keys = {"机器码编号", "直线切割速度"};
+  const std::string misread = "\xBB\xFA\xC6\xF7\xC2?\xE0\xBA\xC5";
+  const std::string plants[] = {Utf8ToGb18030("郏县"), "??", "?\xE0\xBA?",
+                                Utf8ToGb18030("机器") + "?"};
+  for (const std::string& plant : plants) {
+    SCOPED_TRACE(plant);
+    TIniFile ini({}, keys);
+    ini.LoadFromBytes(Utf8ToGb18030("[程序参数]\r\n") + misread + "=3\r\n" + plant + "=1\r\n" +
+                      Utf8ToGb18030("直线切割速度=12000\r\n"));
+    EXPECT_EQ(ini.SpoiledLines(), (std::vector<size_t>{2}));
+    // Named as read in another encoding, with the key it stands for.
+    const std::string said = ini.SpoiledText("Machine.ini");
+    EXPECT_EQ(said.rfind("Machine.ini 被一个按另一种编码打开它的编辑器保存过：第2行", 0), 0u) << said;
+    EXPECT_NE(said.find("原是“机器码编号”"), std::string::npos) << said;
+  }
+}
+
 }  // namespace
 }  // namespace vetrix

@@ -1202,8 +1202,14 @@ void ExpectEachFileNamedAndLeftAsItIs(const std::vector<CodePageEditor>& editors
     for (const char* name : {"Machine.ini", "Vetrix.ini", "Lable.ini"}) {
       SCOPED_TRACE(name);
       const std::string title = std::string(name) + ": " + name + " 被一个按另一种编码打开它的编辑器保存过：第";
-      EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& m) { return m.rfind(title, 0) == 0; }))
-          << "not named at the start";
+      // A page that holds every pair of the file writes it back byte for
+      // byte (Machine.ini in Korean): nothing is spoilt, nothing is said.
+      const bool unchanged = saved[name] == files.bytes[name];
+      const std::string any = std::string(name) + ": ";
+      EXPECT_EQ(std::any_of(said.begin(), said.end(),
+                            [&](const std::string& m) { return m.rfind(unchanged ? any : title, 0) == 0; }),
+                !unchanged)
+          << (unchanged ? "named though saved back as it was" : "not named at the start");
       EXPECT_EQ(*ReadFileBytes(files.f.Home() / name), saved[name]) << "written at the exit";
     }
   }
@@ -1219,11 +1225,9 @@ TEST(SettingsFiles, AFileAnEditorReadInAnyOtherCodePageIsNamedAndLeftAsItIs) {
                                     {"EUC-JP", true, true}});
 }
 
-// Disabled, open: saved back in the page of a Japanese or Korean Windows
-// (or EUC-KR), Machine.ini (932, 949, EUC-KR) and Vetrix.ini and Lable.ini
-// (932) are not named as read in another code page; Vetrix.ini of 932 is
-// named as saved by a UTF-8 editor instead.
-TEST(SettingsFiles, DISABLED_AFileAnEditorReadInAJapaneseOrKoreanPageAndSavedInItIsNamedAndLeftAsItIs) {
+// Saved back in the page of a Japanese or Korean Windows (or EUC-KR): the
+// page pairs bytes on its own, so a "?" may stand for halves of two hanzi.
+TEST(SettingsFiles, AFileAnEditorReadInAJapaneseOrKoreanPageAndSavedInItIsNamedAndLeftAsItIs) {
   ExpectEachFileNamedAndLeftAsItIs({{"CP932", true, true}, {"CP949", true, true}, {"EUC-KR", true, true}});
 }
 

@@ -204,6 +204,13 @@
 //     Disks/MachineExportSticks.TheOldSetPutBackAfterAKillGivesTheNewSetWhole
 //     MachineExportSticksJournals.ALargerSetCutOffBesideTheOldSetPutBackGivesNoFalseReason
 //     MachineExportSticksJournals.AnEarlierSetPutBackIsTheOrdersAtItsNextExport
+//   Of the set put back, the folder's note then names only what it named
+//   when the cut export began, or what the record knew there under that
+//   note (rules 1-4, 6); a program the note did not name then (one standing
+//   since the note went, found by its bytes under rule 7) is left out of it,
+//   and the record keeps it as not in the note (rule 5): it stays, and is
+//   named so at every export while it stands.
+//     MachineExportStickCopies.AProgramStandingSinceTheNoteWentStaysAfterACopyAndACut
 // - The folder's note deleted while a journal waits: the journal ends, and
 //   the next export leaves exactly its own set.
 //     MachineExportRecords.AJournalWaitingWhenTheFoldersNoteIsDeletedLeavesNothingBesideTheNextSet
@@ -350,6 +357,9 @@ struct TFolderRecord {
 struct TPlace {
   std::string tmp, name;
   TWrittenFile written;
+  // (Marked unnoted where no note named it there with those bytes and no
+  // record proves it: should the earlier set be put back after a cut, it is
+  // kept as a program the note does not name.)
   std::optional<TWrittenFile> before;
 };
 
@@ -653,7 +663,7 @@ bool NotPlainFile(const fs::path& path) {
 }
 
 std::string PlaceLine(const TPlace& p) {
-  return "place\t" + Escaped(p.tmp) + "\t" + FileFields(p.written) + "\t" +
+  return (p.before && p.before->unnoted ? "place-unnoted\t" : "place\t") + Escaped(p.tmp) + "\t" + FileFields(p.written) + "\t" +
          (p.before ? FileFields(*p.before) : std::string("-\t-\t-\t-")) + "\n";
 }
 
@@ -687,7 +697,7 @@ std::optional<TJournal> JournalOf(const std::string& bytes) {
       j.within = f[2];
     } else if (f[0] == "itself" && f.size() == 2 && !f[1].empty()) {
       j.itself = f[1];
-    } else if (f[0] == "place" && f.size() == 10) {
+    } else if ((f[0] == "place" || f[0] == "place-unnoted") && f.size() == 10) {
       TPlace p;
       p.tmp = f[1];
       const auto written = FileOf({f.begin() + 2, f.begin() + 6}, 0, true);
@@ -697,6 +707,7 @@ std::optional<TJournal> JournalOf(const std::string& bytes) {
       if (f[6] != "-") {
         p.before = FileOf({f.begin() + 6, f.end()}, 0, true);
         if (!p.before || !p.before->stamp || p.before->name != p.name) return std::nullopt;
+        p.before->unnoted = f[0] == "place-unnoted";
       }
       j.places.push_back(p);
     } else if (f[0] == "remove" || f[0] == "remove-vouched" || f[0] == "remove-unnoted") {
@@ -1523,23 +1534,36 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   // new program still in place at a name of its own: the record and the
   // folder's note know it so, so that the next export of the set takes its
   // programs for the earlier ones it replaces or removes, as before this one.
+  // A program of the earlier set that no note named when the export began
+  // (one standing since the note went) is no more vouched for now: the note
+  // does not name it, and the record keeps it as a program the note does not
+  // name, kept and named at every export of the set while it stands.
   std::optional<TSetRecord> standing;
   if (restored) {
     if (auto mine = FolderNoteOf(j.note); mine && !mine->sets.empty()) {
       standing = mine->sets.back();
       standing->files.clear();
+      std::vector<TWrittenFile> noted;
+      auto stands = [&](TWrittenFile f) {
+        if (f.unnoted) {
+          f.kept = true;
+          f.vouched = false;
+        } else {
+          noted.push_back(f);
+        }
+        standing->files.push_back(f);
+      };
       for (const TPlace& p : j.places) {
         if (run.placed.count(p.name)) {
-          standing->files.push_back(p.written);
+          stands(p.written);
         } else if (p.before && p.before->check != 0) {
           if (const TKin k = names.KinAt(folder, p.name, *p.before); k == TKin::Ours || k == TKin::SameBytes)
-            standing->files.push_back(*p.before);
+            stands(*p.before);
         }
       }
       for (const TWrittenFile& f : j.removals)
-        if (const TKin k = names.KinAt(folder, f.name, f); k == TKin::Ours || k == TKin::SameBytes)
-          standing->files.push_back(f);
-      mine->sets.back().files = standing->files;
+        if (const TKin k = names.KinAt(folder, f.name, f); k == TKin::Ours || k == TKin::SameBytes) stands(f);
+      mine->sets.back().files = noted;
       j.note = FolderNoteText(*mine);
     }
   }
@@ -2475,6 +2499,24 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       earlier = j.record.sets.end() - 1;
       unknownFolder = !noted || neverShownHere;
     }
+  }
+  // What stands at a name the new set writes is vouched for by the note only
+  // where it names those bytes there, or where the record knows them at the
+  // name as it would a program it does not write (rules 5 and 7): a file
+  // standing since the note went, or copied in since, is not. Should the cut
+  // export's earlier set come back (a backup put in, or its temporaries gone
+  // with the files copied off and back), such a file is kept as one the note
+  // does not name, never taken for a program the note vouches for.
+  for (TPlace& p : j.places) {
+    if (!p.before || p.before->check == 0) continue;
+    auto sameAt = [&](const TWrittenFile& f) {
+      return names.Same(f.name, p.name) && f.size == p.before->size && f.check == p.before->check;
+    };
+    bool known = noted && std::any_of(noted->files.begin(), noted->files.end(), sameAt);
+    if (!known && earlier != j.record.sets.end())
+      for (const TWrittenFile& f : earlier->files)
+        if (sameAt(f)) known = known || (!unknownFolder && !unnoted(f));
+    p.before->unnoted = !known;
   }
   // The set's programs as the note names them where another export wrote them
   // than the one this working folder's record knows: another working folder

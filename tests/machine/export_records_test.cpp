@@ -4875,11 +4875,7 @@ bool StagingNoteGoesWithItsTemporaries() {
 // copied from. After the other of the two took an export or a start, the
 // record of the folder's id knows only what that export left on the other
 // stick, and the earlier programs standing here stay, unnamed (known open:
-// MachineExportStickCopies.DISABLED_TheCopysEarlierProgramsAreNamedAfterItsNoteWent);
-// with an export cut off before the copy, a later export cut off at its
-// removals removes a program that stood since an earlier note went, which
-// the stick cannot show the file written (known open:
-// MachineExportStickCopies.DISABLED_AProgramStandingSinceTheNoteWentStaysAfterACopyAndACut).
+// MachineExportStickCopies.DISABLED_TheCopysEarlierProgramsAreNamedAfterItsNoteWent).
 // (Off: days keep the note of either stick; VETRIX_SIM_NOTE_GONE_ON_A_COPY=1
 // turns it on then.)
 constexpr bool kNoteGoneOnACopy = false;
@@ -6670,10 +6666,11 @@ TEST(MachineExportSticksNumberedAnew, AnOrderExportedEachTimeAfterItsNoteWentLea
 // off and back without the dot files; C from the second working folder; B
 // (one other sheet), the stick pulled at its second removal: b_2.Sia, which
 // stood since the first note went and is now a copy of its bytes, was
-// removed, though the stick cannot show it the file written. Not traced yet.
-// Disabled until mended (the day keeps the note of a stick copied whole:
-// kNoteGoneOnACopy).
-TEST(MachineExportStickCopies, DISABLED_AProgramStandingSinceTheNoteWentStaysAfterACopyAndACut) {
+// removed, though the stick cannot show it the file written. B's cut export
+// had found b's set by its bytes (no note named it); its temporary gone with
+// the copy, its completion took b's set for the earlier set put back and
+// wrote b_2.Sia into the folder's note, which then vouched for it.
+TEST(MachineExportStickCopies, AProgramStandingSinceTheNoteWentStaysAfterACopyAndACut) {
   using exportday::Act;
   PlayStickDay("Champion", {OtherCase(DayStep(Act::Export, 1, 0, 1)), DayStep(Act::NoteRemoved, 0, 0, 0, 2),
                             DayStep(Act::Export, 2, 1, 3), DayStep(Act::AwayDuringExport, 1, 0, 2, 1),

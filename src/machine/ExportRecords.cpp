@@ -206,11 +206,12 @@
 //     MachineExportSticksJournals.AnEarlierSetPutBackIsTheOrdersAtItsNextExport
 //   Of the set put back, the folder's note then names only what it named
 //   when the cut export began, or what the record knew there under that
-//   note (rules 1-4, 6); a program the note did not name then (one standing
-//   since the note went, found by its bytes under rule 7) is left out of it,
-//   and the record keeps it as not in the note (rule 5): it stays, and is
-//   named so at every export while it stands.
+//   note (rules 1-4, 6, 8); what neither vouched for (a file standing since
+//   the note went, found by its bytes under rule 7 or known by no record)
+//   is left out of it, and the record keeps it as not in the note (rule 5):
+//   it stays, and is named so at every export while it stands.
 //     MachineExportStickCopies.AProgramStandingSinceTheNoteWentStaysAfterACopyAndACut
+//     MachineExportStickCopies.WhatStoodAtANameOfTheCutExportSinceTheNoteWentStays
 // - The folder's note deleted while a journal waits: the journal ends, and
 //   the next export leaves exactly its own set.
 //     MachineExportRecords.AJournalWaitingWhenTheFoldersNoteIsDeletedLeavesNothingBesideTheNextSet
@@ -357,9 +358,9 @@ struct TFolderRecord {
 struct TPlace {
   std::string tmp, name;
   TWrittenFile written;
-  // (Marked unnoted where no note named it there with those bytes and no
-  // record proves it: should the earlier set be put back after a cut, it is
-  // kept as a program the note does not name.)
+  // (Marked unnoted where neither the note nor the record vouches for it
+  // there: should the earlier set be put back after a cut, it is kept as a
+  // program the note does not name.)
   std::optional<TWrittenFile> before;
 };
 
@@ -2500,22 +2501,23 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       unknownFolder = !noted || neverShownHere;
     }
   }
-  // What stands at a name the new set writes is vouched for by the note only
-  // where it names those bytes there, or where the record knows them at the
-  // name as it would a program it does not write (rules 5 and 7): a file
-  // standing since the note went, or copied in since, is not. Should the cut
-  // export's earlier set come back (a backup put in, or its temporaries gone
-  // with the files copied off and back), such a file is kept as one the note
-  // does not name, never taken for a program the note vouches for.
+  // What stands at a name the new set writes is vouched for only where the
+  // note names those bytes there, or the record knows them at that name as
+  // it would a program the new set does not write (rules 1-4, 6, 8): one
+  // standing since the note went (found by its bytes, or by no record at
+  // all) or put there since, is not. Should the cut export's earlier set
+  // come back (a backup put in, or the temporaries gone with the files
+  // copied off and back), such a file is kept as one the note does not
+  // name, never written into the note as one it vouches for.
   for (TPlace& p : j.places) {
     if (!p.before || p.before->check == 0) continue;
     auto sameAt = [&](const TWrittenFile& f) {
       return names.Same(f.name, p.name) && f.size == p.before->size && f.check == p.before->check;
     };
     bool known = noted && std::any_of(noted->files.begin(), noted->files.end(), sameAt);
-    if (!known && earlier != j.record.sets.end())
-      for (const TWrittenFile& f : earlier->files)
-        if (sameAt(f)) known = known || (!unknownFolder && !unnoted(f));
+    if (!known && earlier != j.record.sets.end() && !unknownFolder)
+      known = std::any_of(earlier->files.begin(), earlier->files.end(),
+                          [&](const TWrittenFile& f) { return sameAt(f) && !unnoted(f); });
     p.before->unnoted = !known;
   }
   // The set's programs as the note names them where another export wrote them

@@ -6669,14 +6669,62 @@ TEST(MachineExportSticksNumberedAnew, AnOrderExportedEachTimeAfterItsNoteWentLea
 // removed, though the stick cannot show it the file written. B's cut export
 // had found b's set by its bytes (no note named it); its temporary gone with
 // the copy, its completion took b's set for the earlier set put back and
-// wrote b_2.Sia into the folder's note, which then vouched for it.
+// wrote b_2.Sia into the folder's note, which then vouched for it. The day
+// shrunk: the files copied off and back alone, and B exported to its end.
 TEST(MachineExportStickCopies, AProgramStandingSinceTheNoteWentStaysAfterACopyAndACut) {
   using exportday::Act;
-  PlayStickDay("Champion", {OtherCase(DayStep(Act::Export, 1, 0, 1)), DayStep(Act::NoteRemoved, 0, 0, 0, 2),
-                            DayStep(Act::Export, 2, 1, 3), DayStep(Act::AwayDuringExport, 1, 0, 2, 1),
-                            DayStep(Act::OtherStick, 0, 0, 0, 8), DayStep(Act::OtherStick),
-                            DayStep(Act::NoteRemoved, 0, 0, 0, 7), DayStep(Act::Export, 2, 1, 2),
-                            DayStep(Act::AwayDuringExport, 1, 0, 3, 5)});
+  const struct {
+    const char* what;
+    std::vector<exportday::Step> day;
+  } days[] = {
+      {"as found",
+       {OtherCase(DayStep(Act::Export, 1, 0, 1)), DayStep(Act::NoteRemoved, 0, 0, 0, 2),
+        DayStep(Act::Export, 2, 1, 3), DayStep(Act::AwayDuringExport, 1, 0, 2, 1),
+        DayStep(Act::OtherStick, 0, 0, 0, 8), DayStep(Act::OtherStick), DayStep(Act::NoteRemoved, 0, 0, 0, 7),
+        DayStep(Act::Export, 2, 1, 2), DayStep(Act::AwayDuringExport, 1, 0, 3, 5)}},
+      {"shrunk",
+       {OtherCase(DayStep(Act::Export, 1, 0, 1)), DayStep(Act::NoteRemoved, 0, 0, 0, 2),
+        DayStep(Act::Export, 2, 1, 3), DayStep(Act::AwayDuringExport, 1, 0, 2, 1),
+        DayStep(Act::NoteRemoved, 0, 0, 0, 7), DayStep(Act::Export, 2, 1, 2), DayStep(Act::Export, 1, 0, 3)}},
+  };
+  for (const auto& d : days) {
+    SCOPED_TRACE(d.what);
+    PlayStickDay("Champion", d.day);
+  }
+}
+
+// As above, B's cut export of two sheets writing both of b's names: what
+// stood at them was no program any record of the folder's id knew (its note
+// gone), and no note named it. Its completion, the temporaries gone with the
+// files copied off and back, wrote both into the note as B's set put back,
+// and B of one sheet then removed B_2.Sia, b_2.Sia's bytes standing since the
+// first note went. It stays, named as a program the note does not name.
+TEST(MachineExportStickCopies, WhatStoodAtANameOfTheCutExportSinceTheNoteWentStays) {
+  if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
+  using exportday::Act;
+  const int f = exportday::FormatIndex("Champion");
+  std::vector<exportday::Step> day = {OtherCase(DayStep(Act::Export, 1, 0, 1)),
+                                      DayStep(Act::NoteRemoved, 0, 0, 0, 2),
+                                      DayStep(Act::Export, 2, 1, 3),
+                                      DayStep(Act::AwayDuringExport, 1, 0, 1, 1),
+                                      DayStep(Act::NoteRemoved, 0, 0, 0, 7),
+                                      DayStep(Act::Export, 2, 1, 2),
+                                      DayStep(Act::Export, 1, 0, 3)};
+  exportday::Day played(f, true);
+  played.PlayEveryStep();
+  std::string secondProgram;
+  for (size_t i = 0; i < day.size(); ++i) {
+    day[i].format = f;
+    SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
+    const auto broke = played.Play(day[i], static_cast<int>(i));
+    ASSERT_FALSE(broke.has_value()) << *broke;
+    if (i == 0) secondProgram = ReadFileBytes(played.Folder() / "b_2.Sia").value_or("");
+  }
+  ASSERT_FALSE(secondProgram.empty());
+  // On the stick the name in either case is the one file.
+  const auto standing = ReadFileBytes(played.Folder() / "B_2.Sia");
+  EXPECT_TRUE(standing && *standing == secondProgram)
+      << (standing ? "B_2.Sia holds other bytes than b_2.Sia did" : "B_2.Sia, with b_2.Sia's bytes, was removed");
 }
 
 // Found by the export day (seed 91111, day 165): the second working folder

@@ -95,9 +95,15 @@
 //    stand as the very file on the disk they were written to (of those, the
 //    one of which most stand with their bytes), else the one of which most
 //    programs stand with their bytes; then nothing vouches, and a program
-//    goes only where the disk proves it the file written.
+//    goes only where the disk proves it the file written. A record whose set
+//    keeps every program standing that another record's set knows, each as
+//    that one wrote it (name, bytes and stamp), and more, was written after
+//    it by an export that found them, and is taken before it: on a stick
+//    mounted again a copy of the same time of change may get back the number
+//    of the file written, and show the older record a very file.
 //     MachineExportRecords.AFolderWhoseNoteWasDeletedTwiceLeavesNoEarlierProgram
 //     MachineExportSticksNumberedAnew.AnOrderExportedEachTimeAfterItsNoteWentLeavesNothingUnnamed
+//     MachineExportSticksNumberedAnew.AnOrderExportedAfterTheNoteWentTwiceLeavesNothingUnnamed
 //     MachineExportRecords.AFolderWhoseNoteWasGivenAnewLosesNoneOfTheEarlierPrograms
 //     MachineExportSticksNumberedAnew.TheRecordOfWhichMostProgramsStandKnowsTheEarlierSet
 //     MachineExportSticksNumberedAnew.AnotherOrderExportedUnderANewNoteLeavesNoEarlierProgramUnnamed
@@ -2302,7 +2308,10 @@ std::string CompleteInterruptedExports(const fs::path& recordFolder) {
 // the very file written on the disk it was written to, else the one of which
 // most stand with their bytes. (The folder's note deleted twice, an earlier
 // record may know a program of the same bytes at a name a later export wrote
-// anew: the later export's record knows the very files.)
+// anew: the later export's record knows the very files.) A record whose set
+// keeps every program standing that another's knows, each as that one
+// wrote it (the same name, bytes and stamp), and knows more standing, was
+// written after it by an export that found them: the other is not taken.
 std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std::string& folder,
                                         const TExportSetName& set, const std::set<std::string>& written,
                                         const std::string& exportId, const TNames& names) {
@@ -2311,8 +2320,14 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
   for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec))
     if (it->path().extension() == ".txt") records.push_back(it->path());
   std::sort(records.begin(), records.end());
-  std::optional<TSetRecord> sameBytes, very;
-  size_t sameBytesStanding = 0, veryStanding = 0, veryWithBytes = 0;
+  // Each record's set with how many of its programs stand as the very file
+  // and with their bytes, and which those standing are.
+  struct TCandidate {
+    TSetRecord set;
+    size_t veryHere = 0;
+    std::vector<size_t> stand;  // in set.files
+  };
+  std::vector<TCandidate> candidates;
   for (const fs::path& file : records) {
     const auto bytes = ReadPlainFile(file);
     if (!bytes) continue;
@@ -2331,8 +2346,10 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
       // numbers its files anew), the record of which most programs stand
       // with their bytes: the folder's ids are drawn at random, so the order
       // of the records' names tells nothing of which export came last.
-      size_t standing = 0, veryHere = 0;
-      for (const TWrittenFile& f : s.files) {
+      size_t veryHere = 0;
+      std::vector<size_t> stand;
+      for (size_t i = 0; i < s.files.size(); ++i) {
+        const TWrittenFile& f = s.files[i];
         if (std::any_of(written.begin(), written.end(), [&](const std::string& w) { return names.Same(w, f.name); }))
           continue;
         const fs::path path = fs::path(folder) / f.name;
@@ -2348,16 +2365,45 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
             (!NumbersFilesAtEachMount(path) ||
              (f.stamp->sec == st.st_mtim.tv_sec && f.stamp->nsec == st.st_mtim.tv_nsec)))
           ++veryHere;
-        if (kin == TKin::Ours || kin == TKin::SameBytes) ++standing;
+        if (kin == TKin::Ours || kin == TKin::SameBytes) stand.push_back(i);
       }
-      // A later export under a note given anew keeps in its own record the
-      // programs it could not remove (no very files by then): of the records
-      // of which as many very files stand, the one of which most programs
-      // stand with their bytes knows them and that export's own.
-      if (veryHere > veryStanding || (veryHere > 0 && veryHere == veryStanding && standing > veryWithBytes))
-        very = s, veryStanding = veryHere, veryWithBytes = standing;
-      if (standing > sameBytesStanding) sameBytes = s, sameBytesStanding = standing;
+      candidates.push_back({s, veryHere, std::move(stand)});
     }
+  }
+  // On a stick that numbers its files anew at each mount, a file copied back
+  // of the same time of change (copied keeping its times, or written within
+  // one of the stick's time steps; the stick refilled) may be handed, at a
+  // later mount, the very number the file written had: the record of an
+  // earlier export then shows a very file where the later one, which kept
+  // that file among its own as unproven, shows none. What the later export
+  // carried over from the earlier one tells which came last.
+  auto sameStamp = [](const TWrittenFile& a, const TWrittenFile& b) {
+    return a.stamp.has_value() == b.stamp.has_value() && (!a.stamp || StampText(*a.stamp) == StampText(*b.stamp));
+  };
+  auto keepsAllOf = [&](const TCandidate& later, const TCandidate& earlier) {
+    if (later.stand.size() <= earlier.stand.size()) return false;
+    return std::all_of(earlier.stand.begin(), earlier.stand.end(), [&](size_t ei) {
+      const TWrittenFile& e = earlier.set.files[ei];
+      return std::any_of(later.stand.begin(), later.stand.end(), [&](size_t li) {
+        const TWrittenFile& l = later.set.files[li];
+        return names.Same(l.name, e.name) && l.size == e.size && l.check == e.check && sameStamp(l, e);
+      });
+    });
+  };
+  std::optional<TSetRecord> sameBytes, very;
+  size_t sameBytesStanding = 0, veryStanding = 0, veryWithBytes = 0;
+  for (const TCandidate& c : candidates) {
+    if (std::any_of(candidates.begin(), candidates.end(),
+                    [&](const TCandidate& other) { return &other != &c && keepsAllOf(other, c); }))
+      continue;
+    // A later export under a note given anew keeps in its own record the
+    // programs it could not remove (no very files by then): of the records
+    // of which as many very files stand, the one of which most programs
+    // stand with their bytes knows them and that export's own.
+    const size_t standing = c.stand.size();
+    if (c.veryHere > veryStanding || (c.veryHere > 0 && c.veryHere == veryStanding && standing > veryWithBytes))
+      very = c.set, veryStanding = c.veryHere, veryWithBytes = standing;
+    if (standing > sameBytesStanding) sameBytes = c.set, sameBytesStanding = standing;
   }
   return very ? very : sameBytes;
 }

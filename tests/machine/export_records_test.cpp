@@ -6827,28 +6827,38 @@ TEST(MachineExportSticksLetterCaseFound, ALineFileCompletedInAnotherCaseIsTheSet
 }
 
 // Found by the export day (seed 121402, day 14, before it typed Bottero's
-// orders in the other case); failed in about two of three runs. The folder's
-// note gone twice (the stick reformatted and refilled; B; A of three sheets,
-// 4-6.Dat beside 1-3.Dat kept; its controller at the table), A (one other
-// sheet) from the second working folder: 4.Dat, 5.Dat and 6.Dat stayed beside
-// the new set, unnamed. The earlier set was taken from the older record, of
-// which as many programs stood as the very files (1-3.Dat, which the later
-// one keeps and cannot prove), whenever the order of the folders' ids put
-// it first. That is mended, and the day still fails in about four of five
-// runs: another cause, not traced yet. Disabled until mended.
-TEST(MachineExportSticksNumberedAnew, DISABLED_AnOrderExportedAfterTheNoteWentTwiceLeavesNothingUnnamed) {
+// orders in the other case). The second working folder exports A (one
+// sheet: 1-3.Dat); the stick to the table and back; B; the stick formatted
+// anew and refilled with the folder's files (within the second they were
+// written, so of the same time of change); B; A of three
+// sheets from the second working folder, which writes 4-6.Dat and keeps
+// 1-3.Dat, which it cannot prove its own; its controller deletes the note at
+// the table; A (one other sheet) from the second working folder: 4.Dat,
+// 5.Dat and 6.Dat stayed beside the new set, unnamed. Two records knew A's
+// set: the first export's and the later one's, which keeps the first set's
+// programs as they were written. The stick mounted again numbers its files
+// anew, and one of the refilled programs, its times kept, was at times
+// handed the very number it had when written: the first export's record
+// then showed a very file, the later one none, and the earlier set was
+// taken from the older record. Which numbers the files get follows the
+// order in which they are looked at, and so the order of the records'
+// names, drawn from the folders' random ids: the day is played a few times.
+TEST(MachineExportSticksNumberedAnew, AnOrderExportedAfterTheNoteWentTwiceLeavesNothingUnnamed) {
   using exportday::Act;
   auto d = [](Act a, int o = 0, int w = 0, int r = 0, int k = 1) { return DayStep(a, o, w, r, k); };
-  PlayStickDay("Bottero",
-               {d(Act::AwayDuringExport, 0, 1, 3, 1), d(Act::OtherStick), d(Act::AwayDuringExport, 0, 1, 3, 3),
-                d(Act::OtherStick, 0, 0, 0, 3), d(Act::Export, 2, 1, 1), d(Act::Start, 0, 0), d(Act::Start, 0, 1),
-                d(Act::Touch, 0, 0, 0, 6), d(Act::WritableFolder), d(Act::StepRefused, 0, 0, 3, 3),
-                d(Act::StickElsewhere), d(Act::StepRefused, 0, 0, 2, 7), d(Act::ExportKilled, 2, 1, 3, 1),
-                d(Act::OtherStick), d(Act::AwayDuringExport, 2, 1, 3, 2), d(Act::OtherStick), d(Act::Start, 0, 1),
-                d(Act::ReadOnlyFile, 0, 0, 0, 9), d(Act::Export, 0, 1, 2), d(Act::StickToTheTableAndBack),
-                d(Act::Export, 1, 0, 0), d(Act::Start, 0, 0), d(Act::Start, 0, 1), d(Act::NoteRemoved, 0, 0, 0, 9),
-                d(Act::Export, 1, 0, 3), d(Act::Export, 0, 1, 0), d(Act::NoteRemoved, 0, 0, 0, 1),
-                d(Act::Export, 0, 1, 3)});
+  for (int round = 0; round < 6 && !HasFailure(); ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    PlayStickDay("Bottero",
+                 {d(Act::AwayDuringExport, 0, 1, 3, 1), d(Act::OtherStick), d(Act::AwayDuringExport, 0, 1, 3, 3),
+                  d(Act::OtherStick, 0, 0, 0, 3), d(Act::Export, 2, 1, 1), d(Act::Start, 0, 0), d(Act::Start, 0, 1),
+                  d(Act::Touch, 0, 0, 0, 6), d(Act::WritableFolder), d(Act::StepRefused, 0, 0, 3, 3),
+                  d(Act::StickElsewhere), d(Act::StepRefused, 0, 0, 2, 7), d(Act::ExportKilled, 2, 1, 3, 1),
+                  d(Act::OtherStick), d(Act::AwayDuringExport, 2, 1, 3, 2), d(Act::OtherStick), d(Act::Start, 0, 1),
+                  d(Act::ReadOnlyFile, 0, 0, 0, 9), d(Act::Export, 0, 1, 2), d(Act::StickToTheTableAndBack),
+                  d(Act::Export, 1, 0, 0), d(Act::Start, 0, 0), d(Act::Start, 0, 1), d(Act::NoteRemoved, 0, 0, 0, 9),
+                  d(Act::Export, 1, 0, 3), d(Act::Export, 0, 1, 0), d(Act::NoteRemoved, 0, 0, 0, 1),
+                  d(Act::Export, 0, 1, 3)});
+  }
 }
 
 // A spare copied whole from the stick (its folder's note, and so its id,
@@ -7952,5 +7962,6 @@ TEST(MachineExportSticks, ANearlyFullStickNamesWhatIsReallyOnIt) {
     ASSERT_TRUE(plant.stick1.Unmount());
   });
 }
+
 }  // namespace
 }  // namespace vetrix

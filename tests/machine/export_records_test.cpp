@@ -4872,11 +4872,10 @@ bool StagingNoteGoesWithItsTemporaries() {
 }
 
 // The folder's note goes on a stick copied whole, or on the stick it was
-// copied from. After the other of the two took an export or a start, the
-// record of the folder's id knows only what that export left on the other
-// stick, and the earlier programs standing here stay, unnamed (known open:
-// MachineExportStickCopies.DISABLED_TheCopysEarlierProgramsAreNamedAfterItsNoteWent);
-// with an export cut off before the copy, a later export cut off at its
+// copied from, after the other of the two took an export or a start (the
+// record of the folder's id keeps the programs of the set's earlier exports
+// for it: MachineExportStickCopies.TheCopysEarlierProgramsAreNamedAfterItsNoteWent).
+// With an export cut off before the copy, a later export cut off at its
 // removals removes a program that stood since an earlier note went, which
 // the stick cannot show the file written (known open:
 // MachineExportStickCopies.DISABLED_AProgramStandingSinceTheNoteWentStaysAfterACopyAndACut).
@@ -6629,21 +6628,45 @@ TEST(MachineExportSticksJournalsFound, AnExportLeavesNoTemporaryOfOneKilledOnASp
                          DayStep(Act::NoteRemoved, 0, 0, 0, 2), DayStep(Act::Export, 0, 0, 3)});
 }
 
-// An order exported by the second working folder onto the stick; a spare
-// copied whole from it; the stick back, the order exported again; the spare
-// back, its files copied off and back without the dot files (its note gone);
-// the order again: the spare's programs of the first export stay beside the
-// new set, unnamed. Both sticks carry one folder id, so one record: the
-// export into the stick rewrote it with that export's programs alone, and
-// with the spare's note gone no record knows what stands on the spare. A
-// record would have to know the programs of each stick written under its
-// id. Disabled until mended (the day keeps the note of such a stick:
-// kNoteGoneOnACopy).
-TEST(MachineExportStickCopies, DISABLED_TheCopysEarlierProgramsAreNamedAfterItsNoteWent) {
+// A stick and its whole copy carry one folder id, so one record: exports
+// into one of them replace in that record the programs that still stand on
+// the other. Once the other's note is gone (its files copied off and back
+// without the dot files), the next export of the order there must still know
+// those programs: they hold bytes this working folder wrote, but the stick
+// cannot show them the files written, so they stay and are named.
+// - the order exported onto the stick; a spare copied whole from it; the
+//   stick back, the order again; the spare back, its note gone; the order;
+// - ... with two exports into the stick before the spare comes back (the
+//   spare holds the programs of the export before the one before);
+// - the other way round: the order exported on the spare, then the stick it
+//   was copied from back, its note gone; the order.
+TEST(MachineExportStickCopies, TheCopysEarlierProgramsAreNamedAfterItsNoteWent) {
   using exportday::Act;
-  PlayStickDay("Bottero", {DayStep(Act::Export, 2, 1, 0), DayStep(Act::OtherStick, 0, 0, 0, 8),
-                           DayStep(Act::OtherStick), DayStep(Act::Export, 2, 1, 0), DayStep(Act::OtherStick),
-                           DayStep(Act::NoteRemoved, 0, 0, 0, 7), DayStep(Act::Export, 2, 1, 0)});
+  // The second working folder's C (Bottero gives each export the outline
+  // numbers its earlier set leaves free), and this one's A of three, two and
+  // one sheets (IVACO names each program after the order).
+  const auto C = [] { return DayStep(Act::Export, 2, 1, 0); };
+  const auto A = [](int result) { return DayStep(Act::Export, 0, 0, result); };
+  const exportday::Step spareCopied = DayStep(Act::OtherStick, 0, 0, 0, 8), swap = DayStep(Act::OtherStick),
+                        noteGone = DayStep(Act::NoteRemoved, 0, 0, 0, 7);
+  struct Day {
+    const char* what;
+    const char* format;
+    std::vector<exportday::Step> steps;
+  };
+  const std::vector<Day> days = {
+      {"the copy's note gone after an export into the stick", "Bottero",
+       {C(), spareCopied, swap, C(), swap, noteGone, C()}},
+      {"the copy's note gone after two exports into the stick", "IVACO",
+       {A(0), spareCopied, swap, A(1), A(2), swap, noteGone, A(2)}},
+      {"the stick's note gone after an export into the copy", "Bottero",
+       {C(), spareCopied, C(), swap, noteGone, C()}},
+  };
+  for (const Day& day : days) {
+    if (HasFailure()) break;
+    SCOPED_TRACE(day.what);
+    PlayStickDay(day.format, day.steps);
+  }
 }
 
 // Found by the export day (seed 1209, day 12): the second working folder

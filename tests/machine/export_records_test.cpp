@@ -6460,6 +6460,39 @@ TEST(MachineExportRecords, AFolderWhoseNoteWasDeletedTwiceLeavesNoEarlierProgram
   }
 }
 
+// Found by the export day (seed 41008, day 19): Eagle's order A (three
+// sheets; the folder is the set); the operator retypes a value in the third
+// program, which the next export, A (one sheet) through a second mount
+// path, names as changed and leaves out of the record and the note; A
+// (three sheets), the disk refusing its note, so the export waits with its
+// programs in place; the operator retypes the same value in the new third
+// program (its bytes are now those of his file the export replaced); B
+// (one sheet). The start of B's export took the file at the third name for
+// the earlier set put back after the cut, and the record took the
+// operator's file that stood there before the export for a program of the
+// set: B's export then named it as a copy of an earlier program ("not the
+// file written"), which it never was. Had the operator put his own file back
+// by renaming it, the next export would have removed it as the very file.
+// What stood at a name a cut export writes, where no record or note named
+// it as the set's, is no earlier program put back (counting as put back only
+// a file the record knew as the set's, the day passes). The same cause as
+// MachineExportStickCopies.DISABLED_AProgramStandingSinceTheNoteWentStaysAfterACopyAndACut,
+// whose mend is under way elsewhere: disabled until then.
+TEST(MachineExportRecords, DISABLED_TheOperatorsFileAtAProgramsNameIsNoEarlierProgramPutBackAfterACut) {
+  using exportday::Act;
+  const int eagle = exportday::FormatIndex("Eagle");
+  auto step = [&](Act act, int order, int result, int k) { return exportday::Step{eagle, false, act, order, 0, result, k}; };
+  const std::vector<exportday::Step> day = {step(Act::Export, 0, 0, 1), step(Act::Edit, 0, 0, 9),
+                                            step(Act::SecondMountExport, 0, 2, 1), step(Act::StepRefused, 0, 0, 3),
+                                            step(Act::Edit, 0, 0, 3), step(Act::Export, 1, 2, 1)};
+  exportday::Day played(eagle, false);
+  for (size_t i = 0; i < day.size(); ++i) {
+    SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
+    const auto broke = played.Play(day[i], static_cast<int>(i));
+    ASSERT_FALSE(broke.has_value()) << *broke;
+  }
+}
+
 // The second working folder's export of order C into a stick, killed,
 // completed, then cut off at a removal with C-003 still to go; the stick at
 // the other path, where the operator edits C-003; an export cut off at a file

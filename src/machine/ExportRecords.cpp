@@ -8,7 +8,10 @@
 //   exported under), the export that wrote it and every program it wrote:
 //   name, size, check value of its bytes, and its stamp (disk, file number,
 //   time of change, time of making where the disk keeps one). A program kept
-//   at an export is marked so, with why. Written whole (temporary, rename).
+//   at an export is marked so, with why. Per set too, the programs of its
+//   last eight exports before that one (a whole copy of the stick may still
+//   hold them; records written before have none). Written whole (temporary,
+//   rename).
 //     MachineExportRecords.AKillLeavesNoHalfWrittenRecordAfterTheNextStart
 //     MachineExportRecords.TheRecordAndTheNoteAreNeverWrittenIntoAFileTheyShare
 // - The folder's note (".vetrix-exports" in the export folder itself, at
@@ -109,6 +112,14 @@
 //     MachineExportSticksNumberedAnew.AnotherOrderExportedUnderANewNoteLeavesNoEarlierProgramUnnamed
 //     MachineExportSticksNumberedAnew.TheOtherWorkingFoldersExportUnderANewNoteLeavesNoEarlierProgramUnnamed
 //     MachineExportRecords.TheOtherWorkingFoldersExportUnderANewNoteLeavesNoEarlierProgramUnnamed
+//    A stick and its whole copy carry one id, so one record: what an export
+//    into the one replaced there may still stand on the other. So, of every
+//    record, a program of the set's earlier exports that stands here with
+//    its bytes (at a name the record taken does not know, or where its
+//    program's bytes do not stand) is the set's too, and, as nothing vouches,
+//    goes only where the disk proves it the file written, else stays and is
+//    named.
+//     MachineExportStickCopies.TheCopysEarlierProgramsAreNamedAfterItsNoteWent
 // 8. A record of an earlier version of the program (no note, no stamps)
 //    knows its programs by name, size and check value alone.
 //     MachineExportRecords.ARecordOfAnEarlierVersionKnowsItsProgramsByTheirBytes
@@ -344,12 +355,27 @@ struct TWrittenFile {
   bool kept = false;
 };
 
+// A program of one of a set's earlier exports into the folder, and that export.
+struct TEarlierProgram {
+  std::string by;
+  TWrittenFile file;
+};
+
+// How many of a set's exports before the last one the record keeps the programs of.
+constexpr size_t kEarlierExportsKept = 8;
+
 struct TSetRecord {
   std::string kind, key;
   std::vector<TWrittenFile> files;
   // The export that wrote them, as the folder's own note names it (empty in
   // records written before the note was kept).
   std::string id;
+  // The programs of the set's exports before that one (the last
+  // kEarlierExportsKept), newest first. Gone from this stick, they may still
+  // stand on a whole copy of it, which carries the same id and so the same
+  // record; once that copy's note is gone, nothing else knows them there.
+  // Records written before they were kept have none.
+  std::vector<TEarlierProgram> earlier;
 };
 
 // Every set written into one folder.
@@ -518,6 +544,7 @@ std::string RecordText(const TFolderRecord& r) {
     text += "set\t" + Escaped(s.kind) + "\t" + Escaped(s.key) + (s.id.empty() ? "" : "\t" + Escaped(s.id)) + "\n";
     for (const TWrittenFile& f : s.files)
       text += FileLine(!f.kept ? "file" : f.unnoted ? "kept-unnoted" : "kept", f);
+    for (const TEarlierProgram& e : s.earlier) text += "earlier\t" + Escaped(e.by) + "\t" + FileFields(e.file) + "\n";
   }
   return text;
 }
@@ -529,13 +556,17 @@ bool ReadRecordLines(const std::vector<std::string>& lines, size_t from, TFolder
     if (f[0] == "folder" && f.size() == 2) {
       r.folder = f[1];
     } else if (f[0] == "set" && (f.size() == 3 || f.size() == 4)) {
-      r.sets.push_back({f[1], f[2], {}, f.size() == 4 ? f[3] : std::string()});
+      r.sets.push_back({f[1], f[2], {}, f.size() == 4 ? f[3] : std::string(), {}});
     } else if ((f[0] == "file" || f[0] == "kept" || f[0] == "kept-unnoted") && !r.sets.empty()) {
       auto file = FileOf(f, 1, f.size() == 5);
       if (!file) return false;
       file->kept = f[0] != "file";
       file->unnoted = f[0] == "kept-unnoted";
       r.sets.back().files.push_back(*file);
+    } else if (f[0] == "earlier" && f.size() == 6 && !r.sets.empty()) {
+      const auto file = FileOf(f, 2, true);
+      if (!file) return false;
+      r.sets.back().earlier.push_back({f[1], *file});
     } else {
       return false;
     }
@@ -598,7 +629,7 @@ std::optional<TFolderNote> FolderNoteOf(const std::string& bytes) {
   for (size_t i = 2; i < lines.size(); ++i) {
     const std::vector<std::string> f = Fields(lines[i]);
     if (f[0] == "set" && f.size() == 4 && !f[3].empty()) {
-      n.sets.push_back({f[1], f[2], {}, f[3]});
+      n.sets.push_back({f[1], f[2], {}, f[3], {}});
     } else if (f[0] == "file" && !n.sets.empty()) {
       const auto file = FileOf(f, 1, false);
       if (!file) return std::nullopt;
@@ -2312,6 +2343,12 @@ std::string CompleteInterruptedExports(const fs::path& recordFolder) {
 // keeps every program standing that another's knows, each as that one
 // wrote it (the same name, bytes and stamp), and knows more standing, was
 // written after it by an export that found them: the other is not taken.
+// Where `exportId` is empty, every program of the set's earlier exports that any
+// record keeps and that stands in `folder` with its bytes is of the set too
+// (at a name no program of the record taken knows, or where that one's bytes
+// do not stand): a whole copy of the stick, its note gone, holds the
+// programs of an export that the exports into the stick it was copied from
+// have replaced in their common record.
 std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std::string& folder,
                                         const TExportSetName& set, const std::set<std::string>& written,
                                         const std::string& exportId, const TNames& names) {
@@ -2328,6 +2365,14 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
     std::vector<size_t> stand;  // in set.files
   };
   std::vector<TCandidate> candidates;
+  auto isWritten = [&](const std::string& name) {
+    return std::any_of(written.begin(), written.end(), [&](const std::string& w) { return names.Same(w, name); });
+  };
+  auto standsWithItsBytes = [&](const TWrittenFile& f) {
+    const TKin kin = names.KinAt(folder, f.name, f);
+    return kin == TKin::Ours || kin == TKin::SameBytes;
+  };
+  std::vector<TWrittenFile> earlierStanding;
   for (const fs::path& file : records) {
     const auto bytes = ReadPlainFile(file);
     if (!bytes) continue;
@@ -2342,6 +2387,11 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
         if (s.id == exportId) return s;
         continue;
       }
+      for (const TEarlierProgram& e : s.earlier) {
+        TWrittenFile f = e.file;
+        f.vouched = f.unnoted = f.kept = false;
+        if (!isWritten(f.name) && standsWithItsBytes(f)) earlierStanding.push_back(f);
+      }
       // Where no record knows a very file standing (a stick mounted again
       // numbers its files anew), the record of which most programs stand
       // with their bytes: the folder's ids are drawn at random, so the order
@@ -2350,8 +2400,7 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
       std::vector<size_t> stand;
       for (size_t i = 0; i < s.files.size(); ++i) {
         const TWrittenFile& f = s.files[i];
-        if (std::any_of(written.begin(), written.end(), [&](const std::string& w) { return names.Same(w, f.name); }))
-          continue;
+        if (isWritten(f.name)) continue;
         const fs::path path = fs::path(folder) / f.name;
         const TKin kin = KinOf(path, f);
         // Only the disk it was written to shows the very file: on another
@@ -2405,7 +2454,46 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
       very = c.set, veryStanding = c.veryHere, veryWithBytes = standing;
     if (standing > sameBytesStanding) sameBytes = c.set, sameBytesStanding = standing;
   }
-  return very ? very : sameBytes;
+  std::optional<TSetRecord> found = very ? very : sameBytes;
+  if (found) found->earlier.clear();
+  for (const TWrittenFile& f : earlierStanding) {
+    if (!found) found = TSetRecord{set.kind, set.key, {}, {}, {}};
+    const auto at = std::find_if(found->files.begin(), found->files.end(),
+                                 [&](const TWrittenFile& k) { return names.Same(k.name, f.name); });
+    if (at == found->files.end()) found->files.push_back(f);
+    else if (!standsWithItsBytes(*at)) *at = f;
+  }
+  return found;
+}
+
+// A set's record taken over by a new export (`files` the programs it
+// writes): the programs it knew go among the set's earlier ones, as the
+// export that wrote them (those removed from here too: a copy of the stick
+// may hold them), but for those the new export writes again with the same
+// bytes; only the last kEarlierExportsKept exports' are kept.
+void KeepEarlierPrograms(TSetRecord& s, const std::vector<TWrittenFile>& files) {
+  std::vector<TEarlierProgram> all;
+  for (TWrittenFile f : s.files) {
+    f.vouched = f.unnoted = f.kept = false;
+    all.push_back({s.id, f});
+  }
+  all.insert(all.end(), s.earlier.begin(), s.earlier.end());
+  auto same = [](const TWrittenFile& a, const TWrittenFile& b) {
+    return a.name == b.name && a.size == b.size && a.check == b.check;
+  };
+  std::vector<TEarlierProgram> kept;
+  std::vector<std::string> exports;
+  for (const TEarlierProgram& e : all) {
+    if (std::any_of(files.begin(), files.end(), [&](const TWrittenFile& f) { return same(f, e.file); }) ||
+        std::any_of(kept.begin(), kept.end(), [&](const TEarlierProgram& k) { return same(k.file, e.file); }))
+      continue;
+    if (std::find(exports.begin(), exports.end(), e.by) == exports.end()) {
+      if (exports.size() == kEarlierExportsKept) break;
+      exports.push_back(e.by);
+    }
+    kept.push_back(e);
+  }
+  s.earlier = std::move(kept);
 }
 
 TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& folder, const TExportSetName& set,
@@ -2662,13 +2750,14 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     if (!ForeignNoted()) return outcome;
     // The earlier programs stay in the record until they are removed: one kept
     // is named again at every export of the set while it stands.
+    KeepEarlierPrograms(*earlier, own);
     earlier->files = own;
     earlier->files.insert(earlier->files.end(), j.removals.begin(), j.removals.end());
     earlier->id = exportId;
     earlier->key = set.key;  // as typed now, where the disk takes another case for it
   } else {
     if (!ForeignNoted()) return outcome;
-    j.record.sets.push_back({set.kind, set.key, own, exportId});
+    j.record.sets.push_back({set.kind, set.key, own, exportId, {}});
     j.record.sets.back().files.insert(j.record.sets.back().files.end(), j.removals.begin(), j.removals.end());
   }
   // The folder's note as the export leaves it: this set by its new export,
@@ -2677,7 +2766,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   std::erase_if(next.sets, [&](const TSetRecord& s) { return names.SameSet(s, set.kind, set.key); });
   for (TSetRecord& s : next.sets) std::erase_if(s.files, [&](const TWrittenFile& f) { return isWritten(f.name); });
   std::erase_if(next.sets, [](const TSetRecord& s) { return s.files.empty(); });
-  next.sets.push_back({set.kind, set.key, own, exportId});
+  next.sets.push_back({set.kind, set.key, own, exportId, {}});
   j.note = FolderNoteText(next);
   // A name the new set writes is no other set's file any more, nor is one
   // that is gone from the folder (so the record does not grow without end).

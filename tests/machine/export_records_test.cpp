@@ -4872,10 +4872,12 @@ bool StagingNoteGoesWithItsTemporaries() {
 }
 
 // The folder's note goes on a stick copied whole, or on the stick it was
-// copied from. After the other of the two took an export or a start, the
-// record of the folder's id knows only what that export left on the other
-// stick, and the earlier programs standing here stay, unnamed (known open:
-// MachineExportStickCopies.DISABLED_TheCopysEarlierProgramsAreNamedAfterItsNoteWent).
+// copied from, after the other of the two took an export or a start (the
+// record of the folder's id keeps the programs of the set's earlier exports
+// for it: MachineExportStickCopies.TheCopysEarlierProgramsAreNamedAfterItsNoteWent);
+// with an export cut off before the copy, a later export cut off at its
+// removals leaves a program that stood since an earlier note went
+// (MachineExportStickCopies.AProgramStandingSinceTheNoteWentStaysAfterACopyAndACut).
 // (Off: days keep the note of either stick; VETRIX_SIM_NOTE_GONE_ON_A_COPY=1
 // turns it on then.)
 constexpr bool kNoteGoneOnACopy = false;
@@ -6457,6 +6459,39 @@ TEST(MachineExportRecords, AFolderWhoseNoteWasDeletedTwiceLeavesNoEarlierProgram
   }
 }
 
+// Found by the export day (seed 41008, day 19): Eagle's order A (three
+// sheets; the folder is the set); the operator retypes a value in the third
+// program, which the next export, A (one sheet) through a second mount
+// path, names as changed and leaves out of the record and the note; A
+// (three sheets), the disk refusing its note, so the export waits with its
+// programs in place; the operator retypes the same value in the new third
+// program (its bytes are now those of his file the export replaced); B
+// (one sheet). The start of B's export took the file at the third name for
+// the earlier set put back after the cut, and the record took the
+// operator's file that stood there before the export for a program of the
+// set: B's export then named it as a copy of an earlier program ("not the
+// file written"), which it never was. Had the operator put his own file back
+// by renaming it, the next export would have removed it as the very file.
+// What stood at a name a cut export writes, where no record or note named
+// it as the set's, is no earlier program put back (counting as put back only
+// a file the record knew as the set's, the day passes). The same cause as
+// MachineExportStickCopies.DISABLED_AProgramStandingSinceTheNoteWentStaysAfterACopyAndACut,
+// whose mend is under way elsewhere: disabled until then.
+TEST(MachineExportRecords, DISABLED_TheOperatorsFileAtAProgramsNameIsNoEarlierProgramPutBackAfterACut) {
+  using exportday::Act;
+  const int eagle = exportday::FormatIndex("Eagle");
+  auto step = [&](Act act, int order, int result, int k) { return exportday::Step{eagle, false, act, order, 0, result, k}; };
+  const std::vector<exportday::Step> day = {step(Act::Export, 0, 0, 1), step(Act::Edit, 0, 0, 9),
+                                            step(Act::SecondMountExport, 0, 2, 1), step(Act::StepRefused, 0, 0, 3),
+                                            step(Act::Edit, 0, 0, 3), step(Act::Export, 1, 2, 1)};
+  exportday::Day played(eagle, false);
+  for (size_t i = 0; i < day.size(); ++i) {
+    SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
+    const auto broke = played.Play(day[i], static_cast<int>(i));
+    ASSERT_FALSE(broke.has_value()) << *broke;
+  }
+}
+
 // The second working folder's export of order C into a stick, killed,
 // completed, then cut off at a removal with C-003 still to go; the stick at
 // the other path, where the operator edits C-003; an export cut off at a file
@@ -6625,21 +6660,45 @@ TEST(MachineExportSticksJournalsFound, AnExportLeavesNoTemporaryOfOneKilledOnASp
                          DayStep(Act::NoteRemoved, 0, 0, 0, 2), DayStep(Act::Export, 0, 0, 3)});
 }
 
-// An order exported by the second working folder onto the stick; a spare
-// copied whole from it; the stick back, the order exported again; the spare
-// back, its files copied off and back without the dot files (its note gone);
-// the order again: the spare's programs of the first export stay beside the
-// new set, unnamed. Both sticks carry one folder id, so one record: the
-// export into the stick rewrote it with that export's programs alone, and
-// with the spare's note gone no record knows what stands on the spare. A
-// record would have to know the programs of each stick written under its
-// id. Disabled until mended (the day keeps the note of such a stick:
-// kNoteGoneOnACopy).
-TEST(MachineExportStickCopies, DISABLED_TheCopysEarlierProgramsAreNamedAfterItsNoteWent) {
+// A stick and its whole copy carry one folder id, so one record: exports
+// into one of them replace in that record the programs that still stand on
+// the other. Once the other's note is gone (its files copied off and back
+// without the dot files), the next export of the order there must still know
+// those programs: they hold bytes this working folder wrote, but the stick
+// cannot show them the files written, so they stay and are named.
+// - the order exported onto the stick; a spare copied whole from it; the
+//   stick back, the order again; the spare back, its note gone; the order;
+// - ... with two exports into the stick before the spare comes back (the
+//   spare holds the programs of the export before the one before);
+// - the other way round: the order exported on the spare, then the stick it
+//   was copied from back, its note gone; the order.
+TEST(MachineExportStickCopies, TheCopysEarlierProgramsAreNamedAfterItsNoteWent) {
   using exportday::Act;
-  PlayStickDay("Bottero", {DayStep(Act::Export, 2, 1, 0), DayStep(Act::OtherStick, 0, 0, 0, 8),
-                           DayStep(Act::OtherStick), DayStep(Act::Export, 2, 1, 0), DayStep(Act::OtherStick),
-                           DayStep(Act::NoteRemoved, 0, 0, 0, 7), DayStep(Act::Export, 2, 1, 0)});
+  // The second working folder's C (Bottero gives each export the outline
+  // numbers its earlier set leaves free), and this one's A of three, two and
+  // one sheets (IVACO names each program after the order).
+  const auto C = [] { return DayStep(Act::Export, 2, 1, 0); };
+  const auto A = [](int result) { return DayStep(Act::Export, 0, 0, result); };
+  const exportday::Step spareCopied = DayStep(Act::OtherStick, 0, 0, 0, 8), swap = DayStep(Act::OtherStick),
+                        noteGone = DayStep(Act::NoteRemoved, 0, 0, 0, 7);
+  struct Day {
+    const char* what;
+    const char* format;
+    std::vector<exportday::Step> steps;
+  };
+  const std::vector<Day> days = {
+      {"the copy's note gone after an export into the stick", "Bottero",
+       {C(), spareCopied, swap, C(), swap, noteGone, C()}},
+      {"the copy's note gone after two exports into the stick", "IVACO",
+       {A(0), spareCopied, swap, A(1), A(2), swap, noteGone, A(2)}},
+      {"the stick's note gone after an export into the copy", "Bottero",
+       {C(), spareCopied, C(), swap, noteGone, C()}},
+  };
+  for (const Day& day : days) {
+    if (HasFailure()) break;
+    SCOPED_TRACE(day.what);
+    PlayStickDay(day.format, day.steps);
+  }
 }
 
 // Found by the export day (seed 1209, day 12): the second working folder

@@ -157,7 +157,9 @@
 // one program: removed, or named, once. What stands at a name is read at the
 // entry the folder lists in whatever case; a name no entry bears holds
 // nothing, though the system may still lead it, for a while, to a file
-// removed under the other case.
+// removed under the other case. In a folder where no entry bears a letter
+// (cleared at the table), the disk cannot show how it takes case: there a
+// name the listing lacks holds nothing.
 //     MachineExportSticksLetterCaseFound.AnEarlierProgramOfAnOrderInTwoCasesIsNotToldAsACopy
 //     MachineExportSticksLetterCaseFound.ANameNoEntryBearsIsNotReadAsTheFileRemovedUnderTheOtherCase
 //
@@ -935,7 +937,12 @@ struct TNames {
         if (Same(entry, name)) return folder / entry;
     return folder / name;
   }
+  // The folder was listed and no entry bears a letter (cleared at the table,
+  // say): how the disk takes case cannot be told, and a name the listing
+  // lacks holds nothing on either kind of disk.
+  bool noLetters = false;
   bool Borne(const std::string& name) const {
+    if (noLetters) return listed.count(name) > 0;
     return !ignoresCase || listed.count(name) ||
            std::any_of(listed.begin(), listed.end(), [&](const std::string& e) { return Same(e, name); });
   }
@@ -956,6 +963,7 @@ TNames NamesIn(const fs::path& folder) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     listed.insert(it->path().filename().string());
+  const bool whole = !ec;
   for (const std::string& name : listed) {
     std::string other = name;
     bool letters = false;
@@ -968,7 +976,9 @@ TNames NamesIn(const fs::path& folder) {
     struct stat st {};
     return TNames{!listed.count(other) && ::lstat((folder / other).c_str(), &st) == 0, std::move(listed)};
   }
-  return {};
+  TNames names{false, std::move(listed)};
+  names.noLetters = whole;
+  return names;
 }
 
 TKin KinOf(const fs::path& path, const TWrittenFile& f) {

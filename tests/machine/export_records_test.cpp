@@ -6749,6 +6749,10 @@ TEST(MachineExportSticksLetterCaseFound, AnEarlierProgramOfAnOrderInTwoCasesIsNo
 // Eagle set removed under the other case), the stick's driver still led the
 // name to the file gone, and the export told a file of the operator's kept
 // at that name, where nothing stood.
+// Seed 51014, day 1 (N-numbered NC): a start completing an export of "a"
+// cut off before the table's controller cleared the folder. No entry left
+// bore a letter, so the disk could not show that it ignores case, the name
+// was looked up as typed, and the driver led it to A-001.NC removed.
 TEST(MachineExportSticksLetterCaseFound, ANameNoEntryBearsIsNotReadAsTheFileRemovedUnderTheOtherCase) {
   using exportday::Act;
   const struct {
@@ -6764,6 +6768,11 @@ TEST(MachineExportSticksLetterCaseFound, ANameNoEntryBearsIsNotReadAsTheFileRemo
         DayStep(Act::OtherStick, 0, 0, 0, 8), DayStep(Act::StepRefused, 1, 0, 0, 7),
         OtherCase(DayStep(Act::ExportKilled, 1, 0, 1, 6)), DayStep(Act::ExportKilled, 0, 0, 3, 9),
         DayStep(Act::StepRefused, 1, 0, 0, 7)}},
+      {"N-numbered NC",
+       {DayStep(Act::AwayDuringExport, 0, 0, 3, 3), DayStep(Act::OtherStick), DayStep(Act::OtherStick, 0, 0, 0, 3),
+        DayStep(Act::Start), DayStep(Act::OtherStick), DayStep(Act::OtherStick),
+        OtherCase(DayStep(Act::ExportKilled, 0, 0, 1, 2)), DayStep(Act::NoteRemoved, 0, 0, 0, 5),
+        DayStep(Act::Start)}},
   };
   for (const auto& d : days) {
     SCOPED_TRACE(d.format);

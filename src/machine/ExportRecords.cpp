@@ -103,6 +103,9 @@
 //     MachineExportSticksNumberedAnew.AnotherOrderExportedUnderANewNoteLeavesNoEarlierProgramUnnamed
 //     MachineExportSticksNumberedAnew.TheOtherWorkingFoldersExportUnderANewNoteLeavesNoEarlierProgramUnnamed
 //     MachineExportRecords.TheOtherWorkingFoldersExportUnderANewNoteLeavesNoEarlierProgramUnnamed
+//   A working folder knows nothing of what the other one wrote under a note
+//   deleted since: those programs stay, unnamed.
+//     MachineExportSticksTwoWorkingFolders.AnExportKilledBeforeItsJournalMakesNoProgramItsWorkingFoldersOwn
 // 8. A record of an earlier version of the program (no note, no stamps)
 //    knows its programs by name, size and check value alone.
 //     MachineExportRecords.ARecordOfAnEarlierVersionKnowsItsProgramsByTheirBytes

@@ -5364,6 +5364,7 @@ class Day {
     const auto agreed = Agreed(fresh);
     const std::map<std::string, std::string> before = Identities();
     const bool pendingBefore = JournalIn(job_[s.work].RecordFolder);
+    const std::vector<std::string> marksBefore = JournalMarksIn(job_[s.work].RecordFolder);
     // What the completion of another order's interrupted export will put in
     // place is that order's, also at names its foresight did not see (Bottero
     // passes over a renewed copy it cannot vouch for).
@@ -5430,8 +5431,16 @@ class Day {
       candidates = {{fresh, step_, bottero_, s.work}};
     } else if (JournalIn(job_[s.work].RecordFolder)) {
       if (candidates.empty()) candidates.push_back({{}, -1});
-      candidates.push_back({fresh, step_, true, s.work});
+      candidates.push_back({fresh, step_, true, s.work, NewJournalMark(s.work, marksBefore)});
     }
+  }
+
+  // Whether the working folder keeps a journal it did not keep before (of
+  // the export just cut off, not of the one it was still completing).
+  bool NewJournalMark(int work, const std::vector<std::string>& before) const {
+    for (const std::string& mark : JournalMarksIn(job_[work].RecordFolder))
+      if (std::find(before.begin(), before.end(), mark) == before.end()) return true;
+    return false;
   }
 
   void ExportKilled(const Step& s) {
@@ -5441,6 +5450,7 @@ class Day {
     const Holding fresh = FreshSet(s, folder_);
     for (const auto& [name, bytes] : fresh) names_[SetOf(s.order)].insert(name), unprovable_.erase({stickIn_, name});
     for (const auto& agreed : Agreed(fresh)) agreedPending_.insert(agreed);  // the start may complete it
+    const std::vector<std::string> marksBefore = JournalMarksIn(job_[s.work].RecordFolder);
     const pid_t child = ::fork();
     if (child == 0) {
       killAt = s.k;
@@ -5468,7 +5478,7 @@ class Day {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) candidates = {{fresh, step_, bottero_, s.work}};
     else {
       if (candidates.empty()) candidates.push_back({{}, -1});
-      candidates.push_back({fresh, step_, true, s.work});
+      candidates.push_back({fresh, step_, true, s.work, NewJournalMark(s.work, marksBefore)});
     }
   }
 
@@ -5842,7 +5852,7 @@ class Day {
         Unnoted& u = unnoted_[name];
         u.bytes = BytesAt(folder, name);
         for (const Candidate& c : sets_[set])
-          if (c.by >= 0 && c.set.count(name) && c.set.at(name) == u.bytes) u.by.insert(c.by);
+          if (c.by >= 0 && c.journaled && c.set.count(name) && c.set.at(name) == u.bytes) u.by.insert(c.by);
         if (u.by.empty()) u.by = exporters_[set];
         // On a stick nothing tells such a program from a copy of its bytes
         // any more: no export removes it (it stays, named), unless an export
@@ -5966,6 +5976,10 @@ class Day {
     // over the names its completion finds taken, so only its program is told.
     bool foreseen = false;
     int by = -1;  // the working folder that exported it
+    // Its export got as far as its journal (or was done): one cut off
+    // before (while it still completed another set's journal, say) wrote
+    // nothing its working folder's record knows.
+    bool journaled = true;
   };
 
   // What a start of working folder `work` is to complete: the one set of its
@@ -6788,6 +6802,25 @@ TEST(MachineExportSticksLetterCaseFound, ANameNoEntryBearsIsNotReadAsTheFileRemo
 TEST(MachineExportSticksLetterCaseFound, ALineFileCompletedInAnotherCaseIsTheSetsOwn) {
   using exportday::Act;
   PlayStickDay("Bottero", {OtherCase(DayStep(Act::StepRefused, 1, 0, 1, 5)), DayStep(Act::Export, 1, 0, 3)});
+}
+
+// Found by the export day (seed 51012, day 17), a fault of the day: A from
+// the second working folder, its note deleted at the table; its a cut off
+// before its journal; B from this working folder cut off (the stick pulled
+// at a file step); this folder's export of A killed while it still completed
+// B's journal, before its own; the folder copied off and back without its
+// note; A again from here. This working folder never wrote 1-3.Dat and its
+// records know nothing of them, but the day took them for its own (the set
+// its killed export of A was foreseen to write bore those names and bytes)
+// and wanted them named.
+TEST(MachineExportSticksTwoWorkingFolders, AnExportKilledBeforeItsJournalMakesNoProgramItsWorkingFoldersOwn) {
+  using exportday::Act;
+  PlayStickDay("Bottero",
+               {DayStep(Act::Export, 0, 1, 0), DayStep(Act::NoteRemoved, 0, 0, 0, 1),
+                OtherCase(DayStep(Act::ExportKilled, 0, 1, 2, 2)), DayStep(Act::AwayDuringExport, 1, 0, 2, 3),
+                DayStep(Act::OtherStick, 0, 0, 0, 3), DayStep(Act::OtherStick, 0, 0, 0, 8),
+                DayStep(Act::ExportKilled, 0, 0, 0, 4), DayStep(Act::NoteRemoved, 0, 0, 0, 7),
+                DayStep(Act::Export, 0, 0, 3)});
 }
 
 // Found by the export day (seed 121402, day 14, before it typed Bottero's

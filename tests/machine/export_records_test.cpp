@@ -6804,23 +6804,53 @@ TEST(MachineExportSticksLetterCaseFound, ALineFileCompletedInAnotherCaseIsTheSet
   PlayStickDay("Bottero", {OtherCase(DayStep(Act::StepRefused, 1, 0, 1, 5)), DayStep(Act::Export, 1, 0, 3)});
 }
 
-// Found by the export day (seed 51012, day 17), a fault of the day: A from
-// the second working folder, its note deleted at the table; its a cut off
-// before its journal; B from this working folder cut off (the stick pulled
-// at a file step); this folder's export of A killed while it still completed
-// B's journal, before its own; the folder copied off and back without its
-// note; A again from here. This working folder never wrote 1-3.Dat and its
-// records know nothing of them, but the day took them for its own (the set
-// its killed export of A was foreseen to write bore those names and bytes)
-// and wanted them named.
+
+// Found by the export day, a fault of the day. Seed 51012, day 17 (on a
+// stick): A from the second working folder, its note deleted at the table;
+// its a cut off before its journal; B from this working folder cut off (the
+// stick pulled at a file step); this folder's export of A killed while it
+// still completed B's journal, before its own; the folder copied off and back
+// without its note; A again from here. This working folder never wrote
+// 1-3.Dat and its records know nothing of them, but the day took them for its
+// own (the set its killed export of A was foreseen to write bore those names
+// and bytes) and wanted them named. Seed 51048, day 3 (on a fixed disk): B
+// from the second working folder killed before its journal; B from this one
+// killed after its journal, completed at the start; the folder copied off
+// and back; B from the second working folder, which wrote none of 101-103.Dat.
 TEST(MachineExportSticksTwoWorkingFolders, AnExportKilledBeforeItsJournalMakesNoProgramItsWorkingFoldersOwn) {
   using exportday::Act;
-  PlayStickDay("Bottero",
-               {DayStep(Act::Export, 0, 1, 0), DayStep(Act::NoteRemoved, 0, 0, 0, 1),
-                OtherCase(DayStep(Act::ExportKilled, 0, 1, 2, 2)), DayStep(Act::AwayDuringExport, 1, 0, 2, 3),
-                DayStep(Act::OtherStick, 0, 0, 0, 3), DayStep(Act::OtherStick, 0, 0, 0, 8),
-                DayStep(Act::ExportKilled, 0, 0, 0, 4), DayStep(Act::NoteRemoved, 0, 0, 0, 7),
-                DayStep(Act::Export, 0, 0, 3)});
+  const struct {
+    bool stick;
+    std::vector<exportday::Step> day;
+  } days[] = {
+      {true,
+       {DayStep(Act::Export, 0, 1, 0), DayStep(Act::NoteRemoved, 0, 0, 0, 1),
+        OtherCase(DayStep(Act::ExportKilled, 0, 1, 2, 2)), DayStep(Act::AwayDuringExport, 1, 0, 2, 3),
+        DayStep(Act::OtherStick, 0, 0, 0, 3), DayStep(Act::OtherStick, 0, 0, 0, 8),
+        DayStep(Act::ExportKilled, 0, 0, 0, 4), DayStep(Act::NoteRemoved, 0, 0, 0, 7), DayStep(Act::Export, 0, 0, 3)}},
+      {false,
+       {DayStep(Act::ExportKilled, 1, 1, 2, 2), DayStep(Act::ExportKilled, 1, 0, 2, 2),
+        DayStep(Act::StartStepRefused, 0, 0, 0, 7), DayStep(Act::NoteRemoved, 0, 0, 0, 7),
+        DayStep(Act::Export, 1, 1, 0)}},
+  };
+  for (const auto& d : days) {
+    SCOPED_TRACE(d.stick ? "on a stick" : "on a fixed disk");
+    if (d.stick) {
+      PlayStickDay("Bottero", d.day);
+      continue;
+    }
+    if (!exportday::CanMount()) continue;  // a refused change is played by a mount
+    const int f = exportday::FormatIndex("Bottero");
+    exportday::Day played(f, false);
+    played.PlayEveryStep();
+    for (size_t i = 0; i < d.day.size(); ++i) {
+      exportday::Step step = d.day[i];
+      step.format = f, step.stick = false;
+      SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(step));
+      const auto broke = played.Play(step, static_cast<int>(i));
+      ASSERT_FALSE(broke.has_value()) << *broke;
+    }
+  }
 }
 
 // Found by the export day (seed 121402, day 14, before it typed Bottero's

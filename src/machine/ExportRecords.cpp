@@ -213,6 +213,7 @@
 //   the next export leaves exactly its own set.
 //     MachineExportRecords.AJournalWaitingWhenTheFoldersNoteIsDeletedLeavesNothingBesideTheNextSet
 //     MachineExportSticksJournals.AJournalWhoseFoldersNoteWasDeletedIsCompletedThere
+//     MachineExportSticksLetterCaseFound.AJournalWaitingWhenTheNoteWentRemovesAnOrderTypedInAnotherCase
 
 #include "machine/ExportRecords.h"
 

@@ -5790,8 +5790,13 @@ class Day {
       return;
     if (onStick_ && copiedWhole_ && !NoteGoneOnACopy() && !everyStep_) return;
     // The names a waiting journal still is to replace or remove (vouched for
-    // by the note when it was written).
+    // by the note when it was written); on a stick in whatever case, as the
+    // set's names may be known in another case than the journal's.
     std::set<std::string> planned;
+    auto isPlanned = [&](const std::string& name) {
+      return std::any_of(planned.begin(), planned.end(),
+                         [&](const std::string& p) { return p == name || (onStick_ && Folded(p) == Folded(name)); });
+    };
     for (const TMachineJob& j : job_) {
       for (const auto& [journal, names] : JournalNames(j.RecordFolder, "remove")) planned.insert(names.begin(), names.end());
       for (const std::string& journal : JournalNamesIn(j.RecordFolder))
@@ -5859,7 +5864,7 @@ class Day {
         // waiting since vouched for it before.
         // (A set whose last export was cut off may be known by the very files
         // its interrupted record names: only a settled set is looked at.)
-        if (onStick_ && !planned.count(name) && sets_[set].size() == 1) unprovable_[{stickIn_, name}] = u.bytes;
+        if (onStick_ && !isPlanned(name) && sets_[set].size() == 1) unprovable_[{stickIn_, name}] = u.bytes;
       }
     if (!id.empty()) goneIds_.insert(id);
     if (onStick_ && how == Gone::ByTheController) {
@@ -6802,6 +6807,24 @@ TEST(MachineExportSticksLetterCaseFound, ANameNoEntryBearsIsNotReadAsTheFileRemo
 TEST(MachineExportSticksLetterCaseFound, ALineFileCompletedInAnotherCaseIsTheSetsOwn) {
   using exportday::Act;
   PlayStickDay("Bottero", {OtherCase(DayStep(Act::StepRefused, 1, 0, 1, 5)), DayStep(Act::Export, 1, 0, 3)});
+}
+
+
+// Found by the export day (seed 51057, day 28), a fault of the day: a (three
+// sheets) cut off as the stick was pulled; A (three sheets); A (one other
+// sheet) cut off at its first removal, A_2.Sia and A_3.Sia still to remove
+// (vouched for by the note when its journal was written); the operator
+// deletes the note; C from the second working folder gives the folder a new
+// note; a (one other sheet) completes the journal first, which removes them.
+// The day knew the set's programs by the names a was typed with, a_2.Sia,
+// missed them among the names the journal is to remove, which differ only in
+// case, and so wanted them kept as programs nothing vouches for any more.
+TEST(MachineExportSticksLetterCaseFound, AJournalWaitingWhenTheNoteWentRemovesAnOrderTypedInAnotherCase) {
+  using exportday::Act;
+  PlayStickDay("Champion",
+               {OtherCase(DayStep(Act::AwayDuringExport, 0, 0, 0, 1)), DayStep(Act::Back), DayStep(Act::Export, 0, 0, 0),
+                DayStep(Act::AwayDuringExport, 0, 0, 3, 4), DayStep(Act::Back), DayStep(Act::NoteRemoved, 0, 0, 0, 2),
+                DayStep(Act::Export, 2, 1, 2), OtherCase(DayStep(Act::Export, 0, 0, 3))});
 }
 
 

@@ -6809,7 +6809,6 @@ TEST(MachineExportSticksLetterCaseFound, ALineFileCompletedInAnotherCaseIsTheSet
   PlayStickDay("Bottero", {OtherCase(DayStep(Act::StepRefused, 1, 0, 1, 5)), DayStep(Act::Export, 1, 0, 3)});
 }
 
-
 // Found by the export day (seed 51057, day 28), a fault of the day: a (three
 // sheets) cut off as the stick was pulled; A (three sheets); A (one other
 // sheet) cut off at its first removal, A_2.Sia and A_3.Sia still to remove
@@ -6826,7 +6825,6 @@ TEST(MachineExportSticksLetterCaseFound, AJournalWaitingWhenTheNoteWentRemovesAn
                 DayStep(Act::AwayDuringExport, 0, 0, 3, 4), DayStep(Act::Back), DayStep(Act::NoteRemoved, 0, 0, 0, 2),
                 DayStep(Act::Export, 2, 1, 2), OtherCase(DayStep(Act::Export, 0, 0, 3))});
 }
-
 
 // Found by the export day, a fault of the day. Seed 51012, day 17 (on a
 // stick): A from the second working folder, its note deleted at the table;

@@ -95,7 +95,10 @@
 //    stand as the very file on the disk they were written to (of those, the
 //    one of which most stand with their bytes), else the one of which most
 //    programs stand with their bytes; then nothing vouches, and a program
-//    goes only where the disk proves it the file written.
+//    goes only where the disk proves it the file written. A record whose
+//    programs a later export's record keeps (same name, bytes and stamp) is
+//    passed over: the later one knows them.
+//     MachineExportSticksNumberedAnew.TheRecordThatKeepsAnotherRecordsProgramsKnowsTheEarlierSet
 //     MachineExportRecords.AFolderWhoseNoteWasDeletedTwiceLeavesNoEarlierProgram
 //     MachineExportSticksNumberedAnew.AnOrderExportedEachTimeAfterItsNoteWentLeavesNothingUnnamed
 //     MachineExportRecords.AFolderWhoseNoteWasGivenAnewLosesNoneOfTheEarlierPrograms
@@ -2286,10 +2289,10 @@ std::string CompleteInterruptedExports(const fs::path& recordFolder) {
 }
 
 // The set `set` as a record in `recordFolder` knows it: written by the export
-// `exportId`, or where that is empty, of the first record (by file name) one
-// of whose programs, other than those named `written`, stands in `folder` as
-// the very file written on the disk it was written to, else the one of which
-// most stand with their bytes. (The folder's note deleted twice, an earlier
+// `exportId`, or where that is empty, of the record (passing over one whose
+// programs a later export's record keeps) of which most programs, other than
+// those named `written`, stand in `folder` as the very file written on the
+// disk it was written to, else the one of which most stand with their bytes. (The folder's note deleted twice, an earlier
 // record may know a program of the same bytes at a name a later export wrote
 // anew: the later export's record knows the very files.)
 std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std::string& folder,
@@ -2300,8 +2303,11 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
   for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec))
     if (it->path().extension() == ".txt") records.push_back(it->path());
   std::sort(records.begin(), records.end());
-  std::optional<TSetRecord> sameBytes, very;
-  size_t sameBytesStanding = 0, veryStanding = 0, veryWithBytes = 0;
+  struct TFound {
+    TSetRecord set;
+    size_t standing = 0, veryHere = 0;
+  };
+  std::vector<TFound> found;
   for (const fs::path& file : records) {
     const auto bytes = ReadPlainFile(file);
     if (!bytes) continue;
@@ -2339,14 +2345,39 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
           ++veryHere;
         if (kin == TKin::Ours || kin == TKin::SameBytes) ++standing;
       }
-      // A later export under a note given anew keeps in its own record the
-      // programs it could not remove (no very files by then): of the records
-      // of which as many very files stand, the one of which most programs
-      // stand with their bytes knows them and that export's own.
-      if (veryHere > veryStanding || (veryHere > 0 && veryHere == veryStanding && standing > veryWithBytes))
-        very = s, veryStanding = veryHere, veryWithBytes = standing;
-      if (standing > sameBytesStanding) sameBytes = s, sameBytesStanding = standing;
+      found.push_back({s, standing, veryHere});
     }
+  }
+  // A later export under a note given anew keeps in its own record the
+  // programs it could not remove, each with the stamp the earlier record
+  // knows it by: that record is of the set before, and the later one knows
+  // them and that export's own, whichever shows more very files (a stick
+  // mounted again may give a copy the number the file written had, within
+  // the same second of change).
+  auto keeps = [&](const TSetRecord& later, const TSetRecord& earlier) {
+    for (const TWrittenFile& k : later.files) {
+      if (!k.kept || !k.stamp) continue;
+      for (const TWrittenFile& f : earlier.files)
+        if (f.stamp && names.Same(f.name, k.name) && f.size == k.size && f.check == k.check &&
+            StampText(*f.stamp) == StampText(*k.stamp))
+          return true;
+    }
+    return false;
+  };
+  std::vector<bool> superseded(found.size(), false);
+  for (size_t i = 0; i < found.size(); ++i)
+    for (size_t j = 0; j < found.size(); ++j)
+      if (i != j && keeps(found[j].set, found[i].set) && !keeps(found[i].set, found[j].set)) superseded[i] = true;
+  std::optional<TSetRecord> sameBytes, very;
+  size_t sameBytesStanding = 0, veryStanding = 0, veryWithBytes = 0;
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (superseded[i]) continue;
+    const auto& [s, standing, veryHere] = found[i];
+    // Of the records of which as many very files stand, the one of which
+    // most programs stand with their bytes.
+    if (veryHere > veryStanding || (veryHere > 0 && veryHere == veryStanding && standing > veryWithBytes))
+      very = s, veryStanding = veryHere, veryWithBytes = standing;
+    if (standing > sameBytesStanding) sameBytes = s, sameBytesStanding = standing;
   }
   return very ? very : sameBytes;
 }

@@ -6809,6 +6809,27 @@ TEST(MachineExportSticksLetterCaseFound, ALineFileCompletedInAnotherCaseIsTheSet
   PlayStickDay("Bottero", {OtherCase(DayStep(Act::StepRefused, 1, 0, 1, 5)), DayStep(Act::Export, 1, 0, 3)});
 }
 
+// Found by the export day (seed 51099, day 25): a (one sheet) written as
+// 1-3.Dat under one note, copied off and back by a file manager (the note
+// gone), then A (two sheets) under a new note, 4-6.Dat, its record keeping
+// 1-3.Dat as nothing vouches for them; the note deleted at the table, and a
+// (one sheet) again: 4-6.Dat stayed beside the new set, unnamed. The stick,
+// mounted again, gave the copy of 2.Dat the number 2.Dat had when written,
+// within the same second of change, so the older record showed one very file
+// and the later one none, and the set was taken from the older record, which
+// knows nothing of 4-6.Dat. The later record keeps the older one's programs
+// with their stamps: it is the later, whatever the numbers show.
+TEST(MachineExportSticksNumberedAnew, TheRecordThatKeepsAnotherRecordsProgramsKnowsTheEarlierSet) {
+  using exportday::Act;
+  PlayStickDay("Bottero",
+               {DayStep(Act::AwayDuringExport, 1, 0, 2, 1), DayStep(Act::OtherStick),
+                OtherCase(DayStep(Act::AwayDuringExport, 1, 0, 2, 3)), DayStep(Act::OtherStick, 0, 0, 0, 3),
+                DayStep(Act::Start), OtherCase(DayStep(Act::FullDisk, 0, 0, 2, 8)),
+                DayStep(Act::StartStepRefused, 0, 0, 0, 4), DayStep(Act::AwayDuringExport, 1, 1, 3, 4),
+                DayStep(Act::NoteRemoved, 0, 0, 0, 7), DayStep(Act::Start, 0, 1), DayStep(Act::Export, 0, 0, 1),
+                DayStep(Act::NoteRemoved, 0, 0, 0, 1), OtherCase(DayStep(Act::Export, 0, 0, 2))});
+}
+
 // Found by the export day (seed 51057, day 28), a fault of the day: a (three
 // sheets) cut off as the stick was pulled; A (three sheets); A (one other
 // sheet) cut off at its first removal, A_2.Sia and A_3.Sia still to remove

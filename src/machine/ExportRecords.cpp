@@ -104,6 +104,7 @@
 //    it by an export that found them, and is taken before it: on a stick
 //    mounted again a copy of the same time of change may get back the number
 //    of the file written, and show the older record a very file.
+//     MachineExportSticksNumberedAnew.TheRecordThatKeepsAnotherRecordsProgramsKnowsTheEarlierSet
 //     MachineExportRecords.AFolderWhoseNoteWasDeletedTwiceLeavesNoEarlierProgram
 //     MachineExportSticksNumberedAnew.AnOrderExportedEachTimeAfterItsNoteWentLeavesNothingUnnamed
 //     MachineExportSticksNumberedAnew.AnOrderExportedAfterTheNoteWentTwiceLeavesNothingUnnamed
@@ -120,6 +121,9 @@
 //    goes only where the disk proves it the file written, else stays and is
 //    named.
 //     MachineExportStickCopies.TheCopysEarlierProgramsAreNamedAfterItsNoteWent
+//    A working folder knows nothing of what the other one wrote under a note
+//    deleted since: those programs stay, unnamed.
+//     MachineExportSticksTwoWorkingFolders.AnExportKilledBeforeItsJournalMakesNoProgramItsWorkingFoldersOwn
 // 8. A record of an earlier version of the program (no note, no stamps)
 //    knows its programs by name, size and check value alone.
 //     MachineExportRecords.ARecordOfAnEarlierVersionKnowsItsProgramsByTheirBytes
@@ -174,7 +178,9 @@
 // one program: removed, or named, once. What stands at a name is read at the
 // entry the folder lists in whatever case; a name no entry bears holds
 // nothing, though the system may still lead it, for a while, to a file
-// removed under the other case.
+// removed under the other case. In a folder where no entry bears a letter
+// (cleared at the table), the disk cannot show how it takes case: there a
+// name the listing lacks holds nothing.
 //     MachineExportSticksLetterCaseFound.AnEarlierProgramOfAnOrderInTwoCasesIsNotToldAsACopy
 //     MachineExportSticksLetterCaseFound.ANameNoEntryBearsIsNotReadAsTheFileRemovedUnderTheOtherCase
 //
@@ -233,6 +239,7 @@
 //   the next export leaves exactly its own set.
 //     MachineExportRecords.AJournalWaitingWhenTheFoldersNoteIsDeletedLeavesNothingBesideTheNextSet
 //     MachineExportSticksJournals.AJournalWhoseFoldersNoteWasDeletedIsCompletedThere
+//     MachineExportSticksLetterCaseFound.AJournalWaitingWhenTheNoteWentRemovesAnOrderTypedInAnotherCase
 
 #include "machine/ExportRecords.h"
 
@@ -984,7 +991,12 @@ struct TNames {
         if (Same(entry, name)) return folder / entry;
     return folder / name;
   }
+  // The folder was listed and no entry bears a letter (cleared at the table,
+  // say): how the disk takes case cannot be told, and a name the listing
+  // lacks holds nothing on either kind of disk.
+  bool noLetters = false;
   bool Borne(const std::string& name) const {
+    if (noLetters) return listed.count(name) > 0;
     return !ignoresCase || listed.count(name) ||
            std::any_of(listed.begin(), listed.end(), [&](const std::string& e) { return Same(e, name); });
   }
@@ -1005,6 +1017,7 @@ TNames NamesIn(const fs::path& folder) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     listed.insert(it->path().filename().string());
+  const bool whole = !ec;
   for (const std::string& name : listed) {
     std::string other = name;
     bool letters = false;
@@ -1017,7 +1030,9 @@ TNames NamesIn(const fs::path& folder) {
     struct stat st {};
     return TNames{!listed.count(other) && ::lstat((folder / other).c_str(), &st) == 0, std::move(listed)};
   }
-  return {};
+  TNames names{false, std::move(listed)};
+  names.noLetters = whole;
+  return names;
 }
 
 TKin KinOf(const fs::path& path, const TWrittenFile& f) {
@@ -2334,10 +2349,10 @@ std::string CompleteInterruptedExports(const fs::path& recordFolder) {
 }
 
 // The set `set` as a record in `recordFolder` knows it: written by the export
-// `exportId`, or where that is empty, of the first record (by file name) one
-// of whose programs, other than those named `written`, stands in `folder` as
-// the very file written on the disk it was written to, else the one of which
-// most stand with their bytes. (The folder's note deleted twice, an earlier
+// `exportId`, or where that is empty, of the record (passing over one whose
+// programs a later export's record keeps) of which most programs, other than
+// those named `written`, stand in `folder` as the very file written on the
+// disk it was written to, else the one of which most stand with their bytes. (The folder's note deleted twice, an earlier
 // record may know a program of the same bytes at a name a later export wrote
 // anew: the later export's record knows the very files.) A record whose set
 // keeps every program standing that another's knows, each as that one

@@ -5362,6 +5362,7 @@ class Day {
     const auto agreed = Agreed(fresh);
     const std::map<std::string, std::string> before = Identities();
     const bool pendingBefore = JournalIn(job_[s.work].RecordFolder);
+    const std::vector<std::string> marksBefore = JournalMarksIn(job_[s.work].RecordFolder);
     // What the completion of another order's interrupted export will put in
     // place is that order's, also at names its foresight did not see (Bottero
     // passes over a renewed copy it cannot vouch for).
@@ -5428,8 +5429,16 @@ class Day {
       candidates = {{fresh, step_, bottero_, s.work}};
     } else if (JournalIn(job_[s.work].RecordFolder)) {
       if (candidates.empty()) candidates.push_back({{}, -1});
-      candidates.push_back({fresh, step_, true, s.work});
+      candidates.push_back({fresh, step_, true, s.work, NewJournalMark(s.work, marksBefore)});
     }
+  }
+
+  // Whether the working folder keeps a journal it did not keep before (of
+  // the export just cut off, not of the one it was still completing).
+  bool NewJournalMark(int work, const std::vector<std::string>& before) const {
+    for (const std::string& mark : JournalMarksIn(job_[work].RecordFolder))
+      if (std::find(before.begin(), before.end(), mark) == before.end()) return true;
+    return false;
   }
 
   void ExportKilled(const Step& s) {
@@ -5439,6 +5448,7 @@ class Day {
     const Holding fresh = FreshSet(s, folder_);
     for (const auto& [name, bytes] : fresh) names_[SetOf(s.order)].insert(name), unprovable_.erase({stickIn_, name});
     for (const auto& agreed : Agreed(fresh)) agreedPending_.insert(agreed);  // the start may complete it
+    const std::vector<std::string> marksBefore = JournalMarksIn(job_[s.work].RecordFolder);
     const pid_t child = ::fork();
     if (child == 0) {
       killAt = s.k;
@@ -5466,7 +5476,7 @@ class Day {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) candidates = {{fresh, step_, bottero_, s.work}};
     else {
       if (candidates.empty()) candidates.push_back({{}, -1});
-      candidates.push_back({fresh, step_, true, s.work});
+      candidates.push_back({fresh, step_, true, s.work, NewJournalMark(s.work, marksBefore)});
     }
   }
 
@@ -5778,8 +5788,13 @@ class Day {
       return;
     if (onStick_ && copiedWhole_ && !NoteGoneOnACopy() && !everyStep_) return;
     // The names a waiting journal still is to replace or remove (vouched for
-    // by the note when it was written).
+    // by the note when it was written); on a stick in whatever case, as the
+    // set's names may be known in another case than the journal's.
     std::set<std::string> planned;
+    auto isPlanned = [&](const std::string& name) {
+      return std::any_of(planned.begin(), planned.end(),
+                         [&](const std::string& p) { return p == name || (onStick_ && Folded(p) == Folded(name)); });
+    };
     for (const TMachineJob& j : job_) {
       for (const auto& [journal, names] : JournalNames(j.RecordFolder, "remove")) planned.insert(names.begin(), names.end());
       for (const std::string& journal : JournalNamesIn(j.RecordFolder))
@@ -5840,14 +5855,14 @@ class Day {
         Unnoted& u = unnoted_[name];
         u.bytes = BytesAt(folder, name);
         for (const Candidate& c : sets_[set])
-          if (c.by >= 0 && c.set.count(name) && c.set.at(name) == u.bytes) u.by.insert(c.by);
+          if (c.by >= 0 && c.journaled && c.set.count(name) && c.set.at(name) == u.bytes) u.by.insert(c.by);
         if (u.by.empty()) u.by = exporters_[set];
         // On a stick nothing tells such a program from a copy of its bytes
         // any more: no export removes it (it stays, named), unless an export
         // waiting since vouched for it before.
         // (A set whose last export was cut off may be known by the very files
         // its interrupted record names: only a settled set is looked at.)
-        if (onStick_ && !planned.count(name) && sets_[set].size() == 1) unprovable_[{stickIn_, name}] = u.bytes;
+        if (onStick_ && !isPlanned(name) && sets_[set].size() == 1) unprovable_[{stickIn_, name}] = u.bytes;
       }
     if (!id.empty()) goneIds_.insert(id);
     if (onStick_ && how == Gone::ByTheController) {
@@ -5964,6 +5979,10 @@ class Day {
     // over the names its completion finds taken, so only its program is told.
     bool foreseen = false;
     int by = -1;  // the working folder that exported it
+    // Its export got as far as its journal (or was done): one cut off
+    // before (while it still completed another set's journal, say) wrote
+    // nothing its working folder's record knows.
+    bool journaled = true;
   };
 
   // What a start of working folder `work` is to complete: the one set of its
@@ -6853,6 +6872,10 @@ TEST(MachineExportSticksLetterCaseFound, AnEarlierProgramOfAnOrderInTwoCasesIsNo
 // Eagle set removed under the other case), the stick's driver still led the
 // name to the file gone, and the export told a file of the operator's kept
 // at that name, where nothing stood.
+// Seed 51014, day 1 (N-numbered NC): a start completing an export of "a"
+// cut off before the table's controller cleared the folder. No entry left
+// bore a letter, so the disk could not show that it ignores case, the name
+// was looked up as typed, and the driver led it to A-001.NC removed.
 TEST(MachineExportSticksLetterCaseFound, ANameNoEntryBearsIsNotReadAsTheFileRemovedUnderTheOtherCase) {
   using exportday::Act;
   const struct {
@@ -6868,6 +6891,11 @@ TEST(MachineExportSticksLetterCaseFound, ANameNoEntryBearsIsNotReadAsTheFileRemo
         DayStep(Act::OtherStick, 0, 0, 0, 8), DayStep(Act::StepRefused, 1, 0, 0, 7),
         OtherCase(DayStep(Act::ExportKilled, 1, 0, 1, 6)), DayStep(Act::ExportKilled, 0, 0, 3, 9),
         DayStep(Act::StepRefused, 1, 0, 0, 7)}},
+      {"N-numbered NC",
+       {DayStep(Act::AwayDuringExport, 0, 0, 3, 3), DayStep(Act::OtherStick), DayStep(Act::OtherStick, 0, 0, 0, 3),
+        DayStep(Act::Start), DayStep(Act::OtherStick), DayStep(Act::OtherStick),
+        OtherCase(DayStep(Act::ExportKilled, 0, 0, 1, 2)), DayStep(Act::NoteRemoved, 0, 0, 0, 5),
+        DayStep(Act::Start)}},
   };
   for (const auto& d : days) {
     SCOPED_TRACE(d.format);
@@ -6883,6 +6911,92 @@ TEST(MachineExportSticksLetterCaseFound, ANameNoEntryBearsIsNotReadAsTheFileRemo
 TEST(MachineExportSticksLetterCaseFound, ALineFileCompletedInAnotherCaseIsTheSetsOwn) {
   using exportday::Act;
   PlayStickDay("Bottero", {OtherCase(DayStep(Act::StepRefused, 1, 0, 1, 5)), DayStep(Act::Export, 1, 0, 3)});
+}
+
+// Found by the export day (seed 51099, day 25): a (one sheet) written as
+// 1-3.Dat under one note, copied off and back by a file manager (the note
+// gone), then A (two sheets) under a new note, 4-6.Dat, its record keeping
+// 1-3.Dat as nothing vouches for them; the note deleted at the table, and a
+// (one sheet) again: 4-6.Dat stayed beside the new set, unnamed. The stick,
+// mounted again, gave the copy of 2.Dat the number 2.Dat had when written,
+// within the same second of change, so the older record showed one very file
+// and the later one none, and the set was taken from the older record, which
+// knows nothing of 4-6.Dat. The later record keeps the older one's programs
+// with their stamps: it is the later, whatever the numbers show.
+TEST(MachineExportSticksNumberedAnew, TheRecordThatKeepsAnotherRecordsProgramsKnowsTheEarlierSet) {
+  using exportday::Act;
+  PlayStickDay("Bottero",
+               {DayStep(Act::AwayDuringExport, 1, 0, 2, 1), DayStep(Act::OtherStick),
+                OtherCase(DayStep(Act::AwayDuringExport, 1, 0, 2, 3)), DayStep(Act::OtherStick, 0, 0, 0, 3),
+                DayStep(Act::Start), OtherCase(DayStep(Act::FullDisk, 0, 0, 2, 8)),
+                DayStep(Act::StartStepRefused, 0, 0, 0, 4), DayStep(Act::AwayDuringExport, 1, 1, 3, 4),
+                DayStep(Act::NoteRemoved, 0, 0, 0, 7), DayStep(Act::Start, 0, 1), DayStep(Act::Export, 0, 0, 1),
+                DayStep(Act::NoteRemoved, 0, 0, 0, 1), OtherCase(DayStep(Act::Export, 0, 0, 2))});
+}
+
+// Found by the export day (seed 51057, day 28), a fault of the day: a (three
+// sheets) cut off as the stick was pulled; A (three sheets); A (one other
+// sheet) cut off at its first removal, A_2.Sia and A_3.Sia still to remove
+// (vouched for by the note when its journal was written); the operator
+// deletes the note; C from the second working folder gives the folder a new
+// note; a (one other sheet) completes the journal first, which removes them.
+// The day knew the set's programs by the names a was typed with, a_2.Sia,
+// missed them among the names the journal is to remove, which differ only in
+// case, and so wanted them kept as programs nothing vouches for any more.
+TEST(MachineExportSticksLetterCaseFound, AJournalWaitingWhenTheNoteWentRemovesAnOrderTypedInAnotherCase) {
+  using exportday::Act;
+  PlayStickDay("Champion",
+               {OtherCase(DayStep(Act::AwayDuringExport, 0, 0, 0, 1)), DayStep(Act::Back), DayStep(Act::Export, 0, 0, 0),
+                DayStep(Act::AwayDuringExport, 0, 0, 3, 4), DayStep(Act::Back), DayStep(Act::NoteRemoved, 0, 0, 0, 2),
+                DayStep(Act::Export, 2, 1, 2), OtherCase(DayStep(Act::Export, 0, 0, 3))});
+}
+
+// Found by the export day, a fault of the day. Seed 51012, day 17 (on a
+// stick): A from the second working folder, its note deleted at the table;
+// its a cut off before its journal; B from this working folder cut off (the
+// stick pulled at a file step); this folder's export of A killed while it
+// still completed B's journal, before its own; the folder copied off and back
+// without its note; A again from here. This working folder never wrote
+// 1-3.Dat and its records know nothing of them, but the day took them for its
+// own (the set its killed export of A was foreseen to write bore those names
+// and bytes) and wanted them named. Seed 51048, day 3 (on a fixed disk): B
+// from the second working folder killed before its journal; B from this one
+// killed after its journal, completed at the start; the folder copied off
+// and back; B from the second working folder, which wrote none of 101-103.Dat.
+TEST(MachineExportSticksTwoWorkingFolders, AnExportKilledBeforeItsJournalMakesNoProgramItsWorkingFoldersOwn) {
+  using exportday::Act;
+  const struct {
+    bool stick;
+    std::vector<exportday::Step> day;
+  } days[] = {
+      {true,
+       {DayStep(Act::Export, 0, 1, 0), DayStep(Act::NoteRemoved, 0, 0, 0, 1),
+        OtherCase(DayStep(Act::ExportKilled, 0, 1, 2, 2)), DayStep(Act::AwayDuringExport, 1, 0, 2, 3),
+        DayStep(Act::OtherStick, 0, 0, 0, 3), DayStep(Act::OtherStick, 0, 0, 0, 8),
+        DayStep(Act::ExportKilled, 0, 0, 0, 4), DayStep(Act::NoteRemoved, 0, 0, 0, 7), DayStep(Act::Export, 0, 0, 3)}},
+      {false,
+       {DayStep(Act::ExportKilled, 1, 1, 2, 2), DayStep(Act::ExportKilled, 1, 0, 2, 2),
+        DayStep(Act::StartStepRefused, 0, 0, 0, 7), DayStep(Act::NoteRemoved, 0, 0, 0, 7),
+        DayStep(Act::Export, 1, 1, 0)}},
+  };
+  for (const auto& d : days) {
+    SCOPED_TRACE(d.stick ? "on a stick" : "on a fixed disk");
+    if (d.stick) {
+      PlayStickDay("Bottero", d.day);
+      continue;
+    }
+    if (!exportday::CanMount()) continue;  // a refused change is played by a mount
+    const int f = exportday::FormatIndex("Bottero");
+    exportday::Day played(f, false);
+    played.PlayEveryStep();
+    for (size_t i = 0; i < d.day.size(); ++i) {
+      exportday::Step step = d.day[i];
+      step.format = f, step.stick = false;
+      SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(step));
+      const auto broke = played.Play(step, static_cast<int>(i));
+      ASSERT_FALSE(broke.has_value()) << *broke;
+    }
+  }
 }
 
 // Found by the export day (seed 121402, day 14, before it typed Bottero's

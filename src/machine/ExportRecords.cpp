@@ -235,6 +235,13 @@
 //   it stays, and is named so at every export while it stands.
 //     MachineExportStickCopies.AProgramStandingSinceTheNoteWentStaysAfterACopyAndACut
 //     MachineExportStickCopies.WhatStoodAtANameOfTheCutExportSinceTheNoteWentStays
+//   What stood at a name the cut export writes where neither the note nor
+//   the record (of the folder's id, or found by its bytes) knew those bytes
+//   at that name was no program of the set: the operator's file (one an
+//   export left out as changed, or saved there). His bytes back at the name
+//   are no earlier set put back: the file stays as his, told as kept at its
+//   name, and the cut export's set is completed around it.
+//     MachineExportRecords.TheOperatorsFileAtAProgramsNameIsNoEarlierProgramPutBackAfterACut
 // - The folder's note deleted while a journal waits: the journal ends, and
 //   the next export leaves exactly its own set.
 //     MachineExportRecords.AJournalWaitingWhenTheFoldersNoteIsDeletedLeavesNothingBesideTheNextSet
@@ -401,6 +408,11 @@ struct TPlace {
   // there: should the earlier set be put back after a cut, it is kept as a
   // program the note does not name.)
   std::optional<TWrittenFile> before;
+  // What stood there was no program of the set: neither the folder's note
+  // nor the record knew those bytes at the name (the operator's own file,
+  // left out of the set as changed, or saved there). Those bytes back at the
+  // name after a cut are his file, never the earlier set put back.
+  bool beforeHis = false;
 };
 
 // The steps of putting one export in place, with the record as it is after them.
@@ -708,7 +720,7 @@ bool NotPlainFile(const fs::path& path) {
 }
 
 std::string PlaceLine(const TPlace& p) {
-  return (p.before && p.before->unnoted ? "place-unnoted\t" : "place\t") + Escaped(p.tmp) + "\t" + FileFields(p.written) + "\t" +
+  return (p.before && p.beforeHis ? "place-his\t" : p.before && p.before->unnoted ? "place-unnoted\t" : "place\t") + Escaped(p.tmp) + "\t" + FileFields(p.written) + "\t" +
          (p.before ? FileFields(*p.before) : std::string("-\t-\t-\t-")) + "\n";
 }
 
@@ -742,7 +754,7 @@ std::optional<TJournal> JournalOf(const std::string& bytes) {
       j.within = f[2];
     } else if (f[0] == "itself" && f.size() == 2 && !f[1].empty()) {
       j.itself = f[1];
-    } else if ((f[0] == "place" || f[0] == "place-unnoted") && f.size() == 10) {
+    } else if ((f[0] == "place" || f[0] == "place-unnoted" || f[0] == "place-his") && f.size() == 10) {
       TPlace p;
       p.tmp = f[1];
       const auto written = FileOf({f.begin() + 2, f.begin() + 6}, 0, true);
@@ -752,7 +764,8 @@ std::optional<TJournal> JournalOf(const std::string& bytes) {
       if (f[6] != "-") {
         p.before = FileOf({f.begin() + 6, f.end()}, 0, true);
         if (!p.before || !p.before->stamp || p.before->name != p.name) return std::nullopt;
-        p.before->unnoted = f[0] == "place-unnoted";
+        p.before->unnoted = f[0] == "place-unnoted" || f[0] == "place-his";
+        p.beforeHis = f[0] == "place-his";
       }
       j.places.push_back(p);
     } else if (f[0] == "remove" || f[0] == "remove-vouched" || f[0] == "remove-unnoted") {
@@ -1484,12 +1497,14 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   // whole, so the earlier set stays whole: nothing more is put in place nor
   // removed, and the operator is told.
   // A program gone from its name (deleted, or renamed as cut at the table) is
-  // no earlier program put back.
+  // no earlier program put back; nor is the operator's file back at a name
+  // where no program of the set stood (his bytes, saved or typed anew): it
+  // stays as his, told as kept at its name.
   bool restored = false;
   if (!live)
     for (const TPlace& p : j.places) {
       const TKin tmpKin = KinOf(folder / p.tmp, p.written), there = names.KinAt(folder, p.name, p.written);
-      const TKin earlier = p.before ? names.KinAt(folder, p.name, *p.before) : TKin::None;
+      const TKin earlier = p.before && !p.beforeHis ? names.KinAt(folder, p.name, *p.before) : TKin::None;
       if (tmpKin != TKin::Ours && tmpKin != TKin::SameBytes && there != TKin::Ours && there != TKin::SameBytes &&
           (earlier == TKin::Ours || earlier == TKin::SameBytes))
         restored = true;
@@ -1522,7 +1537,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       }
       // Only a name that held an earlier program was put back; where none
       // stood, what stands now came after the export began.
-      const char* why = p.before                       ? kProgramRestoredText
+      const char* why = p.before && !p.beforeHis       ? kProgramRestoredText
                         : names.Stands(folder, p.name) ? kProgramKeptText
                                                        : kProgramBesideRestoredText;
       run.notPlaced.push_back(p.name + "：" + why);
@@ -1609,7 +1624,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       for (const TPlace& p : j.places) {
         if (run.placed.count(p.name)) {
           stands(p.written);
-        } else if (p.before && p.before->check != 0) {
+        } else if (p.before && !p.beforeHis && p.before->check != 0) {
           if (const TKin k = names.KinAt(folder, p.name, *p.before); k == TKin::Ours || k == TKin::SameBytes)
             stands(*p.before);
         }
@@ -2668,6 +2683,8 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       known = std::any_of(earlier->files.begin(), earlier->files.end(),
                           [&](const TWrittenFile& f) { return sameAt(f) && !unnoted(f); });
     p.before->unnoted = !known;
+    p.beforeHis = !known && (earlier == j.record.sets.end() ||
+                             std::none_of(earlier->files.begin(), earlier->files.end(), sameAt));
   }
   // The set's programs as the note names them where another export wrote them
   // than the one this working folder's record knows: another working folder

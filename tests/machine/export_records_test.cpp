@@ -831,7 +831,7 @@ std::map<std::string, std::string> JournalPlaces(const fs::path& records) {
         if (tab == std::string::npos) break;
         at = tab + 1;
       }
-      if (f[0] == "place" && f.size() > 5) placed.insert(f[5]);
+      if (f[0].rfind("place", 0) == 0 && f.size() > 5) placed.insert(f[5]);
       else if (f[0] == "set" && f.size() > 2) set = f[2];
       else if (f[0] == "file" && !set.empty() && placed.count(f.back())) places[f.back()] = set;
     }
@@ -4878,9 +4878,9 @@ bool StagingNoteGoesWithItsTemporaries() {
 // with an export cut off before the copy, a later export cut off at its
 // removals leaves a program that stood since an earlier note went
 // (MachineExportStickCopies.AProgramStandingSinceTheNoteWentStaysAfterACopyAndACut).
-// (Off: days keep the note of either stick; VETRIX_SIM_NOTE_GONE_ON_A_COPY=1
+// (Off, days would keep the note of either stick; VETRIX_SIM_NOTE_GONE_ON_A_COPY=1
 // turns it on then.)
-constexpr bool kNoteGoneOnACopy = false;
+constexpr bool kNoteGoneOnACopy = true;
 bool NoteGoneOnACopy() {
   static const bool on = SimSwitch(kNoteGoneOnACopy, "VETRIX_SIM_NOTE_GONE_ON_A_COPY");
   return on;
@@ -4911,7 +4911,7 @@ Accounted AccountedIn(const fs::path& records) {
       if (tab == std::string::npos) continue;
       const std::string key = line.substr(0, tab), rest = line.substr(tab + 1);
       if (ext == ".staging" && key == "pid") a.pids.insert(rest);
-      if (ext == ".journal" && key == "place") a.names.insert(rest.substr(0, rest.find('\t')));
+      if (ext == ".journal" && key.rfind("place", 0) == 0) a.names.insert(rest.substr(0, rest.find('\t')));
     }
   }
   return a;
@@ -4980,7 +4980,10 @@ std::map<std::string, std::set<std::string>> PlacedByJournalsIn(const fs::path& 
     std::set<std::string> names;
     for (const std::string& line : SplitLines(ReadFileBytes(records / file).value_or(""))) {
       if (line.rfind("staged\t", 0) == 0) mark = line.substr(7);
-      else if (line.rfind("place\t", 0) == 0) names.insert(line.substr(6, line.find('\t', 6) - 6));
+      else if (line.rfind("place", 0) == 0 && line.find('\t') != std::string::npos) {
+        const size_t at = line.find('\t') + 1;
+        names.insert(line.substr(at, line.find('\t', at) - at));
+      }
     }
     placed[mark].insert(names.begin(), names.end());
   }
@@ -5799,7 +5802,7 @@ class Day {
       for (const auto& [journal, names] : JournalNames(j.RecordFolder, "remove")) planned.insert(names.begin(), names.end());
       for (const std::string& journal : JournalNamesIn(j.RecordFolder))
         for (const std::string& line : SplitLines(ReadFileBytes(j.RecordFolder / journal).value_or("")))
-          if (line.rfind("place\t", 0) == 0) {
+          if (line.rfind("place", 0) == 0) {  // place, place-unnoted, place-his
             std::vector<std::string> f;
             for (size_t at = 0, tab = 0; tab != std::string::npos; at = tab + 1)
               f.push_back(line.substr(at, (tab = line.find('\t', at)) == std::string::npos ? tab : tab - at));
@@ -6491,12 +6494,11 @@ TEST(MachineExportRecords, AFolderWhoseNoteWasDeletedTwiceLeavesNoEarlierProgram
 // set: B's export then named it as a copy of an earlier program ("not the
 // file written"), which it never was. Had the operator put his own file back
 // by renaming it, the next export would have removed it as the very file.
-// What stood at a name a cut export writes, where no record or note named
-// it as the set's, is no earlier program put back (counting as put back only
-// a file the record knew as the set's, the day passes). The same cause as
-// MachineExportStickCopies.DISABLED_AProgramStandingSinceTheNoteWentStaysAfterACopyAndACut,
-// whose mend is under way elsewhere: disabled until then.
-TEST(MachineExportRecords, DISABLED_TheOperatorsFileAtAProgramsNameIsNoEarlierProgramPutBackAfterACut) {
+// Keeping it out of the note as a program the note does not name was no
+// better: the note was never deleted. What stood at a name a cut export
+// writes, where no record or note named it as the set's, is no earlier
+// program put back: the operator's file, told as kept at its name.
+TEST(MachineExportRecords, TheOperatorsFileAtAProgramsNameIsNoEarlierProgramPutBackAfterACut) {
   using exportday::Act;
   const int eagle = exportday::FormatIndex("Eagle");
   auto step = [&](Act act, int order, int result, int k) { return exportday::Step{eagle, false, act, order, 0, result, k}; };

@@ -720,7 +720,11 @@ bool NotPlainFile(const fs::path& path) {
 }
 
 std::string PlaceLine(const TPlace& p) {
-  return (p.before && p.beforeHis ? "place-his\t" : p.before && p.before->unnoted ? "place-unnoted\t" : "place\t") + Escaped(p.tmp) + "\t" + FileFields(p.written) + "\t" +
+  const char* kind = !p.before            ? "place\t"
+                     : p.beforeHis          ? "place-his\t"
+                     : p.before->unnoted    ? "place-unnoted\t"
+                                            : "place\t";
+  return kind + Escaped(p.tmp) + "\t" + FileFields(p.written) + "\t" +
          (p.before ? FileFields(*p.before) : std::string("-\t-\t-\t-")) + "\n";
 }
 

@@ -120,6 +120,7 @@
 //    goes only where the disk proves it the file written, else stays and is
 //    named.
 //     MachineExportStickCopies.TheCopysEarlierProgramsAreNamedAfterItsNoteWent
+//     MachineExportStickCopies.AStickAndItsCopyExportedIntoInTurnLeaveNothingUnnamed
 // 8. A record of an earlier version of the program (no note, no stamps)
 //    knows its programs by name, size and check value alone.
 //     MachineExportRecords.ARecordOfAnEarlierVersionKnowsItsProgramsByTheirBytes

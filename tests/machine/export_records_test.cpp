@@ -815,6 +815,16 @@ TEST(MachineExportRecords, TheStartDoesNotTellAsChangedWhatTheOtherWorkingFolder
   EXPECT_FALSE(JournalIn(plant.job.RecordFolder));
 }
 
+// A journal's line of a program it puts in place: "place", or "place-unnoted"
+// where what stood at its name is no program the folder's note named.
+bool IsPlaceTag(std::string_view tag) { return tag == "place" || tag == "place-unnoted"; }
+// The rest of such a line after its tag, or nothing for another line.
+std::optional<std::string> PlaceLineRest(const std::string& line) {
+  const size_t tab = line.find('\t');
+  if (tab == std::string::npos || !IsPlaceTag(std::string_view(line).substr(0, tab))) return std::nullopt;
+  return line.substr(tab + 1);
+}
+
 // The names a working folder's waiting journals put in place, each with the
 // set its record holds it in ("A.bot").
 std::map<std::string, std::string> JournalPlaces(const fs::path& records) {
@@ -831,7 +841,7 @@ std::map<std::string, std::string> JournalPlaces(const fs::path& records) {
         if (tab == std::string::npos) break;
         at = tab + 1;
       }
-      if (f[0] == "place" && f.size() > 5) placed.insert(f[5]);
+      if (IsPlaceTag(f[0]) && f.size() > 5) placed.insert(f[5]);
       else if (f[0] == "set" && f.size() > 2) set = f[2];
       else if (f[0] == "file" && !set.empty() && placed.count(f.back())) places[f.back()] = set;
     }
@@ -4911,7 +4921,7 @@ Accounted AccountedIn(const fs::path& records) {
       if (tab == std::string::npos) continue;
       const std::string key = line.substr(0, tab), rest = line.substr(tab + 1);
       if (ext == ".staging" && key == "pid") a.pids.insert(rest);
-      if (ext == ".journal" && key == "place") a.names.insert(rest.substr(0, rest.find('\t')));
+      if (ext == ".journal" && IsPlaceTag(key)) a.names.insert(rest.substr(0, rest.find('\t')));
     }
   }
   return a;
@@ -4980,7 +4990,7 @@ std::map<std::string, std::set<std::string>> PlacedByJournalsIn(const fs::path& 
     std::set<std::string> names;
     for (const std::string& line : SplitLines(ReadFileBytes(records / file).value_or(""))) {
       if (line.rfind("staged\t", 0) == 0) mark = line.substr(7);
-      else if (line.rfind("place\t", 0) == 0) names.insert(line.substr(6, line.find('\t', 6) - 6));
+      else if (const auto rest = PlaceLineRest(line)) names.insert(rest->substr(0, rest->find('\t')));
     }
     placed[mark].insert(names.begin(), names.end());
   }
@@ -5784,7 +5794,7 @@ class Day {
       for (const auto& [journal, names] : JournalNames(j.RecordFolder, "remove")) planned.insert(names.begin(), names.end());
       for (const std::string& journal : JournalNamesIn(j.RecordFolder))
         for (const std::string& line : SplitLines(ReadFileBytes(j.RecordFolder / journal).value_or("")))
-          if (line.rfind("place\t", 0) == 0) {
+          if (PlaceLineRest(line)) {
             std::vector<std::string> f;
             for (size_t at = 0, tab = 0; tab != std::string::npos; at = tab + 1)
               f.push_back(line.substr(at, (tab = line.find('\t', at)) == std::string::npos ? tab : tab - at));
@@ -6693,6 +6703,40 @@ TEST(MachineExportStickCopies, TheCopysEarlierProgramsAreNamedAfterItsNoteWent) 
        {A(0), spareCopied, swap, A(1), A(2), swap, noteGone, A(2)}},
       {"the stick's note gone after an export into the copy", "Bottero",
        {C(), spareCopied, C(), swap, noteGone, C()}},
+  };
+  for (const Day& day : days) {
+    if (HasFailure()) break;
+    SCOPED_TRACE(day.what);
+    PlayStickDay(day.format, day.steps);
+  }
+}
+
+// A stick and its whole copy exported into in turn, each export rewriting
+// the one record of their id, then the note gone on the one and the other:
+// each export's earlier programs left on either stick are named (or go) at
+// the next export of the order there, however many exports came between;
+// - the second working folder's C, exported on the stick and the spare in turn;
+// - A of three, two and one sheets in turn, ten exports between the two sticks;
+// - A exported on the stick after a copy of the copy was taken.
+TEST(MachineExportStickCopies, AStickAndItsCopyExportedIntoInTurnLeaveNothingUnnamed) {
+  using exportday::Act;
+  const auto C = [] { return DayStep(Act::Export, 2, 1, 0); };
+  const auto A = [](int result) { return DayStep(Act::Export, 0, 0, result); };
+  const exportday::Step spareCopied = DayStep(Act::OtherStick, 0, 0, 0, 8), swap = DayStep(Act::OtherStick),
+                        noteGone = DayStep(Act::NoteRemoved, 0, 0, 0, 7);
+  struct Day {
+    const char* what;
+    const char* format;
+    std::vector<exportday::Step> steps;
+  };
+  const std::vector<Day> days = {
+      {"C in turn", "Bottero",
+       {C(), spareCopied, C(), swap, C(), swap, C(), swap, C(), swap, noteGone, C(), swap, noteGone, C()}},
+      {"A in turn, ten exports", "Champion",
+       {A(0), spareCopied, A(1), swap, A(2), swap, A(0), swap, A(1), swap, A(2), swap, A(0), swap, A(1), swap, A(2),
+        swap, A(0), swap, noteGone, A(1), swap, noteGone, A(2)}},
+      {"a copy of the copy", "Bottero",
+       {A(0), spareCopied, swap, A(1), spareCopied, A(2), swap, noteGone, A(0), swap, noteGone, A(1)}},
   };
   for (const Day& day : days) {
     if (HasFailure()) break;
@@ -8024,3 +8068,4 @@ TEST(MachineExportSticks, ANearlyFullStickNamesWhatIsReallyOnIt) {
 
 }  // namespace
 }  // namespace vetrix
+

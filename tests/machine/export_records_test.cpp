@@ -6745,6 +6745,22 @@ TEST(MachineExportStickCopies, AStickAndItsCopyExportedIntoInTurnLeaveNothingUnn
   }
 }
 
+// Found by the export day (seed 45031, day 49, the note gone on a copy on;
+// it fails on e66df18 too): C of one other sheet from the second working
+// folder, killed at file step 4; the other stick in and back; B (two
+// sheets); the stick to the table and back, its controller deleting the
+// note; b (three sheets) from the second working folder; B (three sheets),
+// the disk full after 9 writes: the message tells the earlier 101.Dat as
+// copied, synced or written by another working folder, which it was not.
+// Cause not traced; it looks akin to the seed-41008 day (a cut export's
+// earlier set taken as put back): disabled until it is.
+TEST(MachineExportSticksJournals, DISABLED_AFullDiskAfterTheNoteWentGivesNoFalseReason) {
+  using exportday::Act;
+  PlayStickDay("Bottero", {DayStep(Act::ExportKilled, 2, 1, 3, 4), DayStep(Act::OtherStick), DayStep(Act::OtherStick),
+                           DayStep(Act::Export, 1, 0, 1), DayStep(Act::NoteRemoved, 0, 0, 0, 1),
+                           OtherCase(DayStep(Act::Export, 1, 1, 0)), DayStep(Act::FullDisk, 1, 0, 0, 9)});
+}
+
 // Found by the export day (seed 1209, day 12): the second working folder
 // exports C onto the stick; the folder's note deleted; C, which keeps the
 // first set as it cannot prove those files its own; the note deleted again;

@@ -6761,6 +6761,34 @@ TEST(MachineExportSticksJournals, DISABLED_AFullDiskAfterTheNoteWentGivesNoFalse
                            OtherCase(DayStep(Act::Export, 1, 1, 0)), DayStep(Act::FullDisk, 1, 0, 0, 9)});
 }
 
+// Found by the export day (seed 45032, day 40; it fails on e66df18 too):
+// Eagle's A (three sheets); the operator deletes the note; A (one other
+// sheet) killed at file step 2; A (one sheet) from the second working
+// folder, killed at file step 2; file #1 made read-only; B (one other sheet)
+// from the second working folder; the files copied off and back without the
+// dot files; B (one other sheet); B again through a second mount path: A.Cp~
+// stands beside the set, unnamed. Cause not traced (two cut exports of A,
+// from both working folders, with no note): disabled until it is.
+TEST(MachineExportRecords, DISABLED_TwoCutExportsAfterTheNoteWentLeaveNothingUnnamed) {
+  using exportday::Act;
+  const int eagle = exportday::FormatIndex("Eagle");
+  auto step = [&](Act act, int order, int work, int result, int k) {
+    return exportday::Step{eagle, false, act, order, work, result, k};
+  };
+  const std::vector<exportday::Step> day = {
+      step(Act::Export, 0, 0, 0, 1),        step(Act::NoteRemoved, 0, 0, 0, 1),
+      step(Act::ExportKilled, 0, 0, 3, 2),  step(Act::ExportKilled, 0, 1, 2, 2),
+      step(Act::ReadOnlyFile, 0, 0, 0, 1),  step(Act::Export, 1, 1, 3, 1),
+      step(Act::NoteRemoved, 0, 0, 0, 7),   step(Act::Export, 1, 0, 3, 1),
+      step(Act::SecondMountExport, 1, 0, 3, 1)};
+  exportday::Day played(eagle, false);
+  for (size_t i = 0; i < day.size(); ++i) {
+    SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
+    const auto broke = played.Play(day[i], static_cast<int>(i));
+    ASSERT_FALSE(broke.has_value()) << *broke;
+  }
+}
+
 // Found by the export day (seed 1209, day 12): the second working folder
 // exports C onto the stick; the folder's note deleted; C, which keeps the
 // first set as it cannot prove those files its own; the note deleted again;

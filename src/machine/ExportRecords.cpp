@@ -121,6 +121,7 @@
 //    goes only where the disk proves it the file written, else stays and is
 //    named.
 //     MachineExportStickCopies.TheCopysEarlierProgramsAreNamedAfterItsNoteWent
+//     MachineExportStickCopies.AStickAndItsCopyExportedIntoInTurnLeaveNothingUnnamed
 //    A working folder knows nothing of what the other one wrote under a note
 //    deleted since: those programs stay, unnamed.
 //     MachineExportSticksTwoWorkingFolders.AnExportKilledBeforeItsJournalMakesNoProgramItsWorkingFoldersOwn

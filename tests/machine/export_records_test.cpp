@@ -815,6 +815,17 @@ TEST(MachineExportRecords, TheStartDoesNotTellAsChangedWhatTheOtherWorkingFolder
   EXPECT_FALSE(JournalIn(plant.job.RecordFolder));
 }
 
+// A journal's line of a program it puts in place: "place", "place-unnoted"
+// where what stood at its name is no program the folder's note named, or
+// "place-his" where it was the operator's own file.
+bool IsPlaceTag(std::string_view tag) { return tag == "place" || tag == "place-unnoted" || tag == "place-his"; }
+// The rest of such a line after its tag, or nothing for another line.
+std::optional<std::string> PlaceLineRest(const std::string& line) {
+  const size_t tab = line.find('\t');
+  if (tab == std::string::npos || !IsPlaceTag(std::string_view(line).substr(0, tab))) return std::nullopt;
+  return line.substr(tab + 1);
+}
+
 // The names a working folder's waiting journals put in place, each with the
 // set its record holds it in ("A.bot").
 std::map<std::string, std::string> JournalPlaces(const fs::path& records) {
@@ -831,7 +842,7 @@ std::map<std::string, std::string> JournalPlaces(const fs::path& records) {
         if (tab == std::string::npos) break;
         at = tab + 1;
       }
-      if (f[0].rfind("place", 0) == 0 && f.size() > 5) placed.insert(f[5]);
+      if (IsPlaceTag(f[0]) && f.size() > 5) placed.insert(f[5]);
       else if (f[0] == "set" && f.size() > 2) set = f[2];
       else if (f[0] == "file" && !set.empty() && placed.count(f.back())) places[f.back()] = set;
     }
@@ -4911,7 +4922,7 @@ Accounted AccountedIn(const fs::path& records) {
       if (tab == std::string::npos) continue;
       const std::string key = line.substr(0, tab), rest = line.substr(tab + 1);
       if (ext == ".staging" && key == "pid") a.pids.insert(rest);
-      if (ext == ".journal" && key.rfind("place", 0) == 0) a.names.insert(rest.substr(0, rest.find('\t')));
+      if (ext == ".journal" && IsPlaceTag(key)) a.names.insert(rest.substr(0, rest.find('\t')));
     }
   }
   return a;
@@ -4980,10 +4991,7 @@ std::map<std::string, std::set<std::string>> PlacedByJournalsIn(const fs::path& 
     std::set<std::string> names;
     for (const std::string& line : SplitLines(ReadFileBytes(records / file).value_or(""))) {
       if (line.rfind("staged\t", 0) == 0) mark = line.substr(7);
-      else if (line.rfind("place", 0) == 0 && line.find('\t') != std::string::npos) {
-        const size_t at = line.find('\t') + 1;
-        names.insert(line.substr(at, line.find('\t', at) - at));
-      }
+      else if (const auto rest = PlaceLineRest(line)) names.insert(rest->substr(0, rest->find('\t')));
     }
     placed[mark].insert(names.begin(), names.end());
   }
@@ -5802,7 +5810,7 @@ class Day {
       for (const auto& [journal, names] : JournalNames(j.RecordFolder, "remove")) planned.insert(names.begin(), names.end());
       for (const std::string& journal : JournalNamesIn(j.RecordFolder))
         for (const std::string& line : SplitLines(ReadFileBytes(j.RecordFolder / journal).value_or("")))
-          if (line.rfind("place", 0) == 0) {  // place, place-unnoted, place-his
+          if (PlaceLineRest(line)) {
             std::vector<std::string> f;
             for (size_t at = 0, tab = 0; tab != std::string::npos; at = tab + 1)
               f.push_back(line.substr(at, (tab = line.find('\t', at)) == std::string::npos ? tab : tab - at));
@@ -6719,6 +6727,84 @@ TEST(MachineExportStickCopies, TheCopysEarlierProgramsAreNamedAfterItsNoteWent) 
     if (HasFailure()) break;
     SCOPED_TRACE(day.what);
     PlayStickDay(day.format, day.steps);
+  }
+}
+
+// A stick and its whole copy exported into in turn, each export rewriting
+// the one record of their id, then the note gone on the one and the other:
+// each export's earlier programs left on either stick are named (or go) at
+// the next export of the order there, however many exports came between;
+// - the second working folder's C, exported on the stick and the spare in turn;
+// - A of three, two and one sheets in turn, ten exports between the two sticks;
+// - A exported on the stick after a copy of the copy was taken.
+TEST(MachineExportStickCopies, AStickAndItsCopyExportedIntoInTurnLeaveNothingUnnamed) {
+  using exportday::Act;
+  const auto C = [] { return DayStep(Act::Export, 2, 1, 0); };
+  const auto A = [](int result) { return DayStep(Act::Export, 0, 0, result); };
+  const exportday::Step spareCopied = DayStep(Act::OtherStick, 0, 0, 0, 8), swap = DayStep(Act::OtherStick),
+                        noteGone = DayStep(Act::NoteRemoved, 0, 0, 0, 7);
+  struct Day {
+    const char* what;
+    const char* format;
+    std::vector<exportday::Step> steps;
+  };
+  const std::vector<Day> days = {
+      {"C in turn", "Bottero",
+       {C(), spareCopied, C(), swap, C(), swap, C(), swap, C(), swap, noteGone, C(), swap, noteGone, C()}},
+      {"A in turn, ten exports", "Champion",
+       {A(0), spareCopied, A(1), swap, A(2), swap, A(0), swap, A(1), swap, A(2), swap, A(0), swap, A(1), swap, A(2),
+        swap, A(0), swap, noteGone, A(1), swap, noteGone, A(2)}},
+      {"a copy of the copy", "Bottero",
+       {A(0), spareCopied, swap, A(1), spareCopied, A(2), swap, noteGone, A(0), swap, noteGone, A(1)}},
+  };
+  for (const Day& day : days) {
+    if (HasFailure()) break;
+    SCOPED_TRACE(day.what);
+    PlayStickDay(day.format, day.steps);
+  }
+}
+
+// Found by the export day (seed 45031, day 49, the note gone on a copy on;
+// it fails on e66df18 too): C of one other sheet from the second working
+// folder, killed at file step 4; the other stick in and back; B (two
+// sheets); the stick to the table and back, its controller deleting the
+// note; b (three sheets) from the second working folder; B (three sheets),
+// the disk full after 9 writes: the message tells the earlier 101.Dat as
+// copied, synced or written by another working folder, which it was not.
+// Cause not traced; it looks akin to the seed-41008 day (a cut export's
+// earlier set taken as put back): disabled until it is.
+TEST(MachineExportSticksJournals, DISABLED_AFullDiskAfterTheNoteWentGivesNoFalseReason) {
+  using exportday::Act;
+  PlayStickDay("Bottero", {DayStep(Act::ExportKilled, 2, 1, 3, 4), DayStep(Act::OtherStick), DayStep(Act::OtherStick),
+                           DayStep(Act::Export, 1, 0, 1), DayStep(Act::NoteRemoved, 0, 0, 0, 1),
+                           OtherCase(DayStep(Act::Export, 1, 1, 0)), DayStep(Act::FullDisk, 1, 0, 0, 9)});
+}
+
+// Found by the export day (seed 45032, day 40; it fails on e66df18 too):
+// Eagle's A (three sheets); the operator deletes the note; A (one other
+// sheet) killed at file step 2; A (one sheet) from the second working
+// folder, killed at file step 2; file #1 made read-only; B (one other sheet)
+// from the second working folder; the files copied off and back without the
+// dot files; B (one other sheet); B again through a second mount path: A.Cp~
+// stands beside the set, unnamed. Cause not traced (two cut exports of A,
+// from both working folders, with no note): disabled until it is.
+TEST(MachineExportRecords, DISABLED_TwoCutExportsAfterTheNoteWentLeaveNothingUnnamed) {
+  using exportday::Act;
+  const int eagle = exportday::FormatIndex("Eagle");
+  auto step = [&](Act act, int order, int work, int result, int k) {
+    return exportday::Step{eagle, false, act, order, work, result, k};
+  };
+  const std::vector<exportday::Step> day = {
+      step(Act::Export, 0, 0, 0, 1),        step(Act::NoteRemoved, 0, 0, 0, 1),
+      step(Act::ExportKilled, 0, 0, 3, 2),  step(Act::ExportKilled, 0, 1, 2, 2),
+      step(Act::ReadOnlyFile, 0, 0, 0, 1),  step(Act::Export, 1, 1, 3, 1),
+      step(Act::NoteRemoved, 0, 0, 0, 7),   step(Act::Export, 1, 0, 3, 1),
+      step(Act::SecondMountExport, 1, 0, 3, 1)};
+  exportday::Day played(eagle, false);
+  for (size_t i = 0; i < day.size(); ++i) {
+    SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
+    const auto broke = played.Play(day[i], static_cast<int>(i));
+    ASSERT_FALSE(broke.has_value()) << *broke;
   }
 }
 
@@ -8140,3 +8226,4 @@ TEST(MachineExportSticks, ANearlyFullStickNamesWhatIsReallyOnIt) {
 
 }  // namespace
 }  // namespace vetrix
+

@@ -6786,9 +6786,13 @@ TEST(MachineExportSticksJournals, DISABLED_AFullDiskAfterTheNoteWentGivesNoFalse
 // folder, killed at file step 2; file #1 made read-only; B (one other sheet)
 // from the second working folder; the files copied off and back without the
 // dot files; B (one other sheet); B again through a second mount path: A.Cp~
-// stands beside the set, unnamed. Cause not traced (two cut exports of A,
-// from both working folders, with no note): disabled until it is.
-TEST(MachineExportRecords, DISABLED_TwoCutExportsAfterTheNoteWentLeaveNothingUnnamed) {
+// stands beside the set, unnamed. Both exports of A were killed before
+// their journals; it runs since the day takes no program as a working
+// folder's own for an export killed before its journal (as in
+// MachineExportSticksTwoWorkingFolders.AnExportKilledBeforeItsJournalMakesNoProgramItsWorkingFoldersOwn)
+// and a folder cleared of every lettered name holds nothing at a name it
+// does not list.
+TEST(MachineExportRecords, TwoCutExportsAfterTheNoteWentLeaveNothingUnnamed) {
   using exportday::Act;
   const int eagle = exportday::FormatIndex("Eagle");
   auto step = [&](Act act, int order, int work, int result, int k) {

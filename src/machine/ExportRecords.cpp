@@ -86,6 +86,12 @@
 //    never by a file number on a stick that numbers anew.
 //     MachineExportSticksNumberedAnew.AnUnnotedProgramHandedItsOldNumberAgainStaysAndIsNamed
 //     MachineExportSticksNumberedAnew.AnotherOrderExportedUnderANewNoteLeavesNoEarlierProgramUnnamed
+//    So too, on such a stick, a program of the record's set that stands
+//    where the note names a later export of the set (another working folder's)
+//    that does not name it: that export removed what its note named, so this
+//    one came back since, or no note named it then (the note gone, then
+//    given again under its old id by a journal completed late).
+//     MachineExportSticksJournals.AFullDiskAfterTheNoteWentGivesNoFalseReason
 // 6. Another export in the note: where the note names a later export of the
 //    set than the record knows (another working folder or computer, a copy
 //    of the stick), a file holding exactly the bytes the note names at one of
@@ -2624,13 +2630,23 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   // record knows with other bytes at the program's name (a value changed by
   // hand). Another working folder's later export of the set names another
   // export there, and is no fault of the note.
+  //
+  // Where the note names another export of the set since, that export
+  // removed what the note it found named: a program of ours still standing
+  // that its note does not name came back since, or stood where no note named
+  // it when that export ran (the note gone, then given again, its id and
+  // all, by a journal completed late). On a disk that numbers its files anew
+  // nothing tells which, nor the file written from a copy: the note does not
+  // vouch for it, and it is never told as a copy.
   auto unnoted = [&](const TWrittenFile& f) {
     if (f.kept) return f.unnoted;
     if (earlier == j.record.sets.end() || earlier->id.empty()) return false;
     if (!note || !noted) return true;
-    return noted->id == earlier->id && std::none_of(noted->files.begin(), noted->files.end(), [&](const TWrittenFile& n) {
-             return n.name == f.name && n.size == f.size && n.check == f.check;
-           });
+    const bool named = std::any_of(noted->files.begin(), noted->files.end(), [&](const TWrittenFile& n) {
+      return n.name == f.name && n.size == f.size && n.check == f.check;
+    });
+    if (noted->id == earlier->id) return !named;
+    return !named && NumbersFilesAtEachMount(j.folder);
   };
   // A folder this working folder knows no record of by its note's id: its
   // id changed by hand, where the note names the set's export a record of

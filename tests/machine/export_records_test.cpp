@@ -6769,11 +6769,14 @@ TEST(MachineExportStickCopies, AStickAndItsCopyExportedIntoInTurnLeaveNothingUnn
 // folder, killed at file step 4; the other stick in and back; B (two
 // sheets); the stick to the table and back, its controller deleting the
 // note; b (three sheets) from the second working folder; B (three sheets),
-// the disk full after 9 writes: the message tells the earlier 101.Dat as
+// the disk full after 9 writes: the message told the earlier 101.Dat as
 // copied, synced or written by another working folder, which it was not.
-// Cause not traced; it looks akin to the seed-41008 day (a cut export's
-// earlier set taken as put back): disabled until it is.
-TEST(MachineExportSticksJournals, DISABLED_AFullDiskAfterTheNoteWentGivesNoFalseReason) {
+// The second working folder's journal, completed after the note went, gave
+// the note again with the folder's old id, and its export of b named its own
+// set there: the first working folder's record, found by that id, took b's
+// export for one that had seen (and left) 101-103, though no note named them
+// when it ran. They stand since the note went: told as not in the note.
+TEST(MachineExportSticksJournals, AFullDiskAfterTheNoteWentGivesNoFalseReason) {
   using exportday::Act;
   PlayStickDay("Bottero", {DayStep(Act::ExportKilled, 2, 1, 3, 4), DayStep(Act::OtherStick), DayStep(Act::OtherStick),
                            DayStep(Act::Export, 1, 0, 1), DayStep(Act::NoteRemoved, 0, 0, 0, 1),
@@ -8230,4 +8233,3 @@ TEST(MachineExportSticks, ANearlyFullStickNamesWhatIsReallyOnIt) {
 
 }  // namespace
 }  // namespace vetrix
-

@@ -6567,6 +6567,22 @@ void PlayStickDay(const char* format, const std::vector<exportday::Step>& day,
   }
 }
 
+// A day for PlayStickDays: what it plays, its format and its steps.
+struct NamedStickDay {
+  const char* what;
+  const char* format;
+  std::vector<exportday::Step> steps;
+};
+
+// Plays each day on a stick of its own, up to the first that fails.
+void PlayStickDays(const std::vector<NamedStickDay>& days) {
+  for (const NamedStickDay& day : days) {
+    if (::testing::Test::HasFailure() || ::testing::Test::IsSkipped()) break;
+    SCOPED_TRACE(day.what);
+    PlayStickDay(day.format, day.steps);
+  }
+}
+
 // Eagle's set on a stick, written by the second working folder; this one's
 // export into the folder, whose removal of an earlier program the disk
 // refuses (its journal kept); the operator edits that program, and the next
@@ -6710,24 +6726,14 @@ TEST(MachineExportStickCopies, TheCopysEarlierProgramsAreNamedAfterItsNoteWent) 
   const auto A = [](int result) { return DayStep(Act::Export, 0, 0, result); };
   const exportday::Step spareCopied = DayStep(Act::OtherStick, 0, 0, 0, 8), swap = DayStep(Act::OtherStick),
                         noteGone = DayStep(Act::NoteRemoved, 0, 0, 0, 7);
-  struct Day {
-    const char* what;
-    const char* format;
-    std::vector<exportday::Step> steps;
-  };
-  const std::vector<Day> days = {
+  PlayStickDays({
       {"the copy's note gone after an export into the stick", "Bottero",
        {C(), spareCopied, swap, C(), swap, noteGone, C()}},
       {"the copy's note gone after two exports into the stick", "IVACO",
        {A(0), spareCopied, swap, A(1), A(2), swap, noteGone, A(2)}},
       {"the stick's note gone after an export into the copy", "Bottero",
        {C(), spareCopied, C(), swap, noteGone, C()}},
-  };
-  for (const Day& day : days) {
-    if (HasFailure()) break;
-    SCOPED_TRACE(day.what);
-    PlayStickDay(day.format, day.steps);
-  }
+  });
 }
 
 // A stick and its whole copy exported into in turn, each export rewriting
@@ -6743,12 +6749,7 @@ TEST(MachineExportStickCopies, AStickAndItsCopyExportedIntoInTurnLeaveNothingUnn
   const auto A = [](int result) { return DayStep(Act::Export, 0, 0, result); };
   const exportday::Step spareCopied = DayStep(Act::OtherStick, 0, 0, 0, 8), swap = DayStep(Act::OtherStick),
                         noteGone = DayStep(Act::NoteRemoved, 0, 0, 0, 7);
-  struct Day {
-    const char* what;
-    const char* format;
-    std::vector<exportday::Step> steps;
-  };
-  const std::vector<Day> days = {
+  PlayStickDays({
       {"C in turn", "Bottero",
        {C(), spareCopied, C(), swap, C(), swap, C(), swap, C(), swap, noteGone, C(), swap, noteGone, C()}},
       {"A in turn, ten exports", "Champion",
@@ -6756,12 +6757,7 @@ TEST(MachineExportStickCopies, AStickAndItsCopyExportedIntoInTurnLeaveNothingUnn
         swap, A(0), swap, noteGone, A(1), swap, noteGone, A(2)}},
       {"a copy of the copy", "Bottero",
        {A(0), spareCopied, swap, A(1), spareCopied, A(2), swap, noteGone, A(0), swap, noteGone, A(1)}},
-  };
-  for (const Day& day : days) {
-    if (HasFailure()) break;
-    SCOPED_TRACE(day.what);
-    PlayStickDay(day.format, day.steps);
-  }
+  });
 }
 
 // Found by the export day (seed 45031, day 49, the note gone on a copy on;

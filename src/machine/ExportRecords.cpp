@@ -128,8 +128,9 @@
 //    named.
 //     MachineExportStickCopies.TheCopysEarlierProgramsAreNamedAfterItsNoteWent
 //     MachineExportStickCopies.AStickAndItsCopyExportedIntoInTurnLeaveNothingUnnamed
-//    A working folder knows nothing of what the other one wrote under a note
-//    deleted since: those programs stay, unnamed.
+//    Only a working folder's own records make a program its own: one an
+//    export of it was to write, killed before its journal, is not (the
+//    other working folder may have written those names and bytes).
 //     MachineExportSticksTwoWorkingFolders.AnExportKilledBeforeItsJournalMakesNoProgramItsWorkingFoldersOwn
 // 8. A record of an earlier version of the program (no note, no stamps)
 //    knows its programs by name, size and check value alone.
@@ -2375,19 +2376,19 @@ std::string CompleteInterruptedExports(const fs::path& recordFolder) {
 }
 
 // The set `set` as a record in `recordFolder` knows it: written by the export
-// `exportId`, or where that is empty, of the record (passing over one whose
-// programs a later export's record keeps) of which most programs, other than
-// those named `written`, stand in `folder` as the very file written on the
-// disk it was written to, else the one of which most stand with their bytes. (The folder's note deleted twice, an earlier
-// record may know a program of the same bytes at a name a later export wrote
-// anew: the later export's record knows the very files.) A record whose set
-// keeps every program standing that another's knows, each as that one
-// wrote it (the same name, bytes and stamp), and knows more standing, was
-// written after it by an export that found them: the other is not taken.
-// Where `exportId` is empty, every program of the set's earlier exports that any
-// record keeps and that stands in `folder` with its bytes is of the set too
-// (at a name no program of the record taken knows, or where that one's bytes
-// do not stand): a whole copy of the stick, its note gone, holds the
+// `exportId`, or where that is empty, of the record of which most programs,
+// other than those named `written`, stand in `folder` as the very file
+// written on the disk it was written to, else the one of which most stand
+// with their bytes. (The folder's note deleted twice, an earlier record may
+// know a program of the same bytes at a name a later export wrote anew: the
+// later export's record knows the very files.) A record whose set keeps
+// every program standing that another's knows, each as that one wrote it
+// (the same name, bytes and stamp), and knows more standing, was written
+// after it by an export that found them: the other is not taken.
+// Where `exportId` is empty, every program of the set's earlier exports that
+// any record keeps and that stands in `folder` with its bytes is of the set
+// too (at a name no program of the record taken knows, or where that one's
+// bytes do not stand): a whole copy of the stick, its note gone, holds the
 // programs of an export that the exports into the stick it was copied from
 // have replaced in their common record.
 std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std::string& folder,

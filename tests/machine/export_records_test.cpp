@@ -6705,6 +6705,23 @@ TEST(MachineExportSticksJournalsFound, AnExportLeavesNoTemporaryOfOneKilledOnASp
                          DayStep(Act::NoteRemoved, 0, 0, 0, 2), DayStep(Act::Export, 0, 0, 3)});
 }
 
+// The steps of the days a stick and its whole copy play: the second working
+// folder's C (Bottero gives each export the outline numbers its earlier set
+// leaves free), this one's A of three, two and one sheets (IVACO names each
+// program after the order), a spare copied whole, the other stick in, and
+// the note of the stick in gone (its files copied off and back).
+namespace copyday {
+exportday::Step C() { return DayStep(exportday::Act::Export, 2, 1, 0); }
+exportday::Step A(int result) { return DayStep(exportday::Act::Export, 0, 0, result); }
+struct TMoves {
+  exportday::Step spareCopied, swap, noteGone;
+};
+TMoves Moves() {
+  using exportday::Act;
+  return {DayStep(Act::OtherStick, 0, 0, 0, 8), DayStep(Act::OtherStick), DayStep(Act::NoteRemoved, 0, 0, 0, 7)};
+}
+}  // namespace copyday
+
 // A stick and its whole copy carry one folder id, so one record: exports
 // into one of them replace in that record the programs that still stand on
 // the other. Once the other's note is gone (its files copied off and back
@@ -6718,14 +6735,8 @@ TEST(MachineExportSticksJournalsFound, AnExportLeavesNoTemporaryOfOneKilledOnASp
 // - the other way round: the order exported on the spare, then the stick it
 //   was copied from back, its note gone; the order.
 TEST(MachineExportStickCopies, TheCopysEarlierProgramsAreNamedAfterItsNoteWent) {
-  using exportday::Act;
-  // The second working folder's C (Bottero gives each export the outline
-  // numbers its earlier set leaves free), and this one's A of three, two and
-  // one sheets (IVACO names each program after the order).
-  const auto C = [] { return DayStep(Act::Export, 2, 1, 0); };
-  const auto A = [](int result) { return DayStep(Act::Export, 0, 0, result); };
-  const exportday::Step spareCopied = DayStep(Act::OtherStick, 0, 0, 0, 8), swap = DayStep(Act::OtherStick),
-                        noteGone = DayStep(Act::NoteRemoved, 0, 0, 0, 7);
+  using copyday::A, copyday::C;
+  const auto [spareCopied, swap, noteGone] = copyday::Moves();
   PlayStickDays({
       {"the copy's note gone after an export into the stick", "Bottero",
        {C(), spareCopied, swap, C(), swap, noteGone, C()}},
@@ -6744,11 +6755,8 @@ TEST(MachineExportStickCopies, TheCopysEarlierProgramsAreNamedAfterItsNoteWent) 
 // - A of three, two and one sheets in turn, ten exports between the two sticks;
 // - A exported on the stick after a copy of the copy was taken.
 TEST(MachineExportStickCopies, AStickAndItsCopyExportedIntoInTurnLeaveNothingUnnamed) {
-  using exportday::Act;
-  const auto C = [] { return DayStep(Act::Export, 2, 1, 0); };
-  const auto A = [](int result) { return DayStep(Act::Export, 0, 0, result); };
-  const exportday::Step spareCopied = DayStep(Act::OtherStick, 0, 0, 0, 8), swap = DayStep(Act::OtherStick),
-                        noteGone = DayStep(Act::NoteRemoved, 0, 0, 0, 7);
+  using copyday::A, copyday::C;
+  const auto [spareCopied, swap, noteGone] = copyday::Moves();
   PlayStickDays({
       {"C in turn", "Bottero",
        {C(), spareCopied, C(), swap, C(), swap, C(), swap, C(), swap, noteGone, C(), swap, noteGone, C()}},

@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <filesystem>
 #include <optional>
+#include <regex>
 
 #include "InputWindow.h"
 #include "UiFixture.h"
@@ -290,7 +291,11 @@ TEST(PriceWindow, PastedPricesSaveTheSameBytesUnderACommaSession) {
     }
     const fs::path file = x.f.tmp / name;
     x.SaveAs(file);
-    return FileBytes(file);
+    // A new window dates the order today: the two saves may fall either side
+    // of midnight, so the date is left out of the comparison.
+    static const std::regex date("\r\n\\d{4}-\\d{2}-\\d{2}\r\n");
+    return std::regex_replace(FileBytes(file), date, "\r\n(the order's date)\r\n",
+                              std::regex_constants::format_first_only);
   };
   const std::string plain = savePasted("prices.wst");
   ASSERT_NE(plain.find("\r\n55.396657236\r\n"), std::string::npos) << plain;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include "common/TestPaths.h"
 
 namespace vetrix::test {
 namespace {
@@ -36,11 +37,7 @@ CommaLocale::CommaLocale() {
   // Generate de_DE.UTF-8 once into the build folder; test programs running at
   // the same time each write their own copy and rename it into place.
   namespace fs = std::filesystem;
-#ifdef VETRIX_TEST_OUTPUT_DIR
   const fs::path root = fs::path(VETRIX_TEST_OUTPUT_DIR) / "locales";
-#else
-  const fs::path root = fs::temp_directory_path() / "vetrix-locales";
-#endif
   const fs::path target = root / "de_DE.UTF-8";
   std::error_code ec;
   if (!fs::exists(target / "LC_NUMERIC", ec)) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <vector>
+#include "common/TestPaths.h"
 
 namespace vetrix::test {
 

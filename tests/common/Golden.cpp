@@ -4,11 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-// Benchmarks link this file too and have no data folder of their own.
-#ifndef VETRIX_TEST_DATA_DIR
-#define VETRIX_TEST_DATA_DIR "tests/data"
-#endif
+#include "common/TestPaths.h"
 
 namespace vetrix::test {
 

@@ -7,10 +7,7 @@
 #include <sstream>
 
 #include "platform/NumberText.h"
-
-#ifndef VETRIX_TEST_DATA_DIR
-#define VETRIX_TEST_DATA_DIR "tests/data"
-#endif
+#include "common/TestPaths.h"
 
 namespace vetrix::test {
 

@@ -7,6 +7,7 @@
 #include "common/TempFolder.h"
 #include "optimiser/List_Records.h"
 #include "platform/TextFile.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -12,6 +12,7 @@
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "platform/FakeServices.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

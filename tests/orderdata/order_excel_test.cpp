@@ -18,6 +18,7 @@
 #include "platform/FakeServices.h"
 #include "platform/NumberText.h"
 #include "platform/XlsxWriter.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -18,6 +18,7 @@
 #include "orderdata/Use_Module.h"
 #include "platform/FakeServices.h"
 #include "platform/TextCodec.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/Database.h"
 #include "platform/FakeServices.h"
 #include "platform/TextFile.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

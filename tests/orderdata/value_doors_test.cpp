@@ -19,6 +19,7 @@
 #include "platform/NumberText.h"
 #include "platform/ValueRules.h"
 #include "platform/XlsxWriter.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 #include "shapes/Brimlight_Shape.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

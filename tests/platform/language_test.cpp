@@ -5,6 +5,7 @@
 #include "platform/FakeServices.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

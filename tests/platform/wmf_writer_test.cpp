@@ -12,6 +12,7 @@
 #include "common/SamplePage.h"
 #include "common/TempFolder.h"
 #include "platform/TextCodec.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

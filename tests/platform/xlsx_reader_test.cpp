@@ -11,6 +11,7 @@
 #include "platform/TextFile.h"
 #include "platform/XlsxReader.h"
 #include "platform/XlsxWriter.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

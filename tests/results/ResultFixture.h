@@ -13,6 +13,7 @@
 #include "platform/TextFile.h"
 #include "results/Sheet_Drawing.h"
 #include "shapes/Brimlight_Shape.h"
+#include "common/TestPaths.h"
 
 namespace vetrix::testresult {
 

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "results/ResultRun.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -24,6 +24,7 @@
 #include "results/Result_Xml.h"
 #include "results/Stock_Deduction.h"
 #include "shapes/Shape_Records.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -15,6 +15,7 @@
 #include "results/ResultRun.h"
 #include "results/Result_Excel.h"
 #include "results/Result_File.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -15,6 +15,7 @@
 #include "shapebuild/GridContour_Cad.h"
 #include "shapebuild/GridRows.h"
 #include "shapebuild/Splines_Cad.h"
+#include "common/TestPaths.h"
 
 namespace vetrix::test {
 namespace {

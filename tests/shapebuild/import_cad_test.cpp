@@ -13,6 +13,7 @@
 
 #include "shapebuild/BuilderFixture.h"
 #include "shapebuild/Import_Cad.h"
+#include "common/TestPaths.h"
 
 namespace vetrix::test {
 namespace {

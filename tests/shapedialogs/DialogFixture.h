@@ -28,6 +28,7 @@
 #include "shapedialogs/ShapeDialog.h"
 #include "shapedialogs/ShapeGrid.h"
 #include "platform/qt/NumberEdit.h"
+#include "common/TestPaths.h"
 
 namespace vetrix::test {
 

@@ -41,6 +41,7 @@
 #include "shapedialogs/AllDialogs.h"
 #include "shapedialogs/DialogFixture.h"
 #include "shapes/OutlinePreparation.h"
+#include "common/TestPaths.h"
 
 namespace vetrix::test {
 namespace {

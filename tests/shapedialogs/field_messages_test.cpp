@@ -15,6 +15,7 @@
 
 #include "shapedialogs/AllDialogs.h"
 #include "shapedialogs/DialogFixture.h"
+#include "common/TestPaths.h"
 
 namespace vetrix::test {
 namespace {

@@ -12,6 +12,7 @@
 #include "shapedialogs/CadGridContours.h"
 #include "shapedialogs/DialogFixture.h"
 #include "shapedialogs/ShapeGrid.h"
+#include "common/TestPaths.h"
 
 namespace vetrix::test {
 namespace {

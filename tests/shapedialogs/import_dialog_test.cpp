@@ -16,6 +16,7 @@
 #include "shapebuild/Import_Cad.h"
 #include "shapedialogs/DialogFixture.h"
 #include "shapedialogs/ImportGraph.h"
+#include "common/TestPaths.h"
 
 namespace vetrix::test {
 namespace {

@@ -20,6 +20,7 @@
 #include "shapedialogs/DialogFixture.h"
 #include "shapes/ShapeBounds.h"
 #include "shapes/Shape_Records.h"
+#include "common/TestPaths.h"
 
 namespace vetrix::test {
 namespace {

@@ -19,6 +19,7 @@
 #include "shapes/Dat_File.h"
 #include "shapes/Dxf_Reader.h"
 #include "shapes/OutlinePreparation.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

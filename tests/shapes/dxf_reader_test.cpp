@@ -28,6 +28,7 @@
 #include "shapes/Brimlight_Shape.h"
 #include "shapes/Dxf_Reader.h"
 #include "shapes/ShapeBounds.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

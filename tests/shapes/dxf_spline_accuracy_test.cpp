@@ -16,6 +16,7 @@
 #include "shapes/Dxf_Reader.h"
 #include "shapes/Geometry.h"
 #include "shapes/SplineFlatten.h"
+#include "common/TestPaths.h"
 
 namespace vetrix::test {
 namespace {

@@ -14,6 +14,7 @@
 #include "shapes/EllipseGeometry.h"
 #include "shapes/OutlinePreparation.h"
 #include "shapes/Shape_Records.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -19,6 +19,7 @@
 #include "platform/qt/FormLayout.h"
 #include "ui/InputData.h"
 #include "ui/Program.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

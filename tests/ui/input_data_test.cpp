@@ -29,6 +29,7 @@
 #include "ui/InputDataLayout.h"
 #include "ui/InputGrids.h"
 #include "ui/Program.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -36,6 +36,7 @@
 #include "ui/MainGraph.h"
 #include "ui/PanelGraph.h"
 #include "ui/Program.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -59,6 +59,7 @@
 #include "ui/MainGraph.h"
 #include "ui/Program.h"
 #include "ui/ShapeLibrary.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -66,6 +66,7 @@
 #include "ui/Program.h"
 #include "ui/texts/LanguageSwitch.h"
 #include "ui/texts/WindowTexts.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

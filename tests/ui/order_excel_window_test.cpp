@@ -16,6 +16,7 @@
 #include "platform/ValueRules.h"
 #include "ui/InputData.h"
 #include "ui/Program.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/DataSet.h"
 #include "ui/InputData.h"
 #include "ui/Program.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -32,6 +32,7 @@
 #include "ui/PanelGraph.h"
 
 #include "machine/ExportRecords.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -27,6 +27,7 @@
 #include "ui/InputDataLayout.h"
 #include "ui/Program.h"
 #include "ui/ShapeLibrary.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

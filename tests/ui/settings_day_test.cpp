@@ -34,6 +34,7 @@
 #include "ui/InputData.h"
 #include "ui/Program.h"
 #include "ui/Startup.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -38,6 +38,7 @@
 #include "ui/InputData.h"
 #include "ui/MainGraph.h"
 #include "ui/Program.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -30,6 +30,7 @@
 #include "results/qt/QtPagePrinter.h"
 #include "shapedialogs/ImportGraph.h"
 #include "ui/MainGraph.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

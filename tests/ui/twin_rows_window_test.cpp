@@ -23,6 +23,7 @@
 #include "results/qt/QtPagePrinter.h"
 #include "ui/MainGraph.h"
 #include "ui/Program.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -24,6 +24,7 @@
 #include "ui/Forms.h"
 #include "ui/InputData.h"
 #include "ui/ShapeLibrary.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -31,6 +31,7 @@
 #include "ui/GridEntry.h"
 #include "orderdata/Tables.h"
 #include "ui/RecordView.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

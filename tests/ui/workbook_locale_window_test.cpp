@@ -21,6 +21,7 @@
 #include "ui/Forms.h"
 #include "ui/InputData.h"
 #include "ui/Program.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -22,6 +22,7 @@
 #include "platform/PageDrawing.h"
 #include "platform/RecordingPageCanvas.h"
 #include "results/qt/QtPagePrinter.h"
+#include "common/TestPaths.h"
 
 namespace vetrix::test {
 

@@ -37,6 +37,7 @@
 #include "results/PageSet.h"
 #include "results/Summary_Pages.h"
 #include "shapebuild/DesignExamples.h"
+#include "common/TestPaths.h"
 
 namespace vetrix::test {
 namespace {

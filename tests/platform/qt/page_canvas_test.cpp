@@ -8,6 +8,7 @@
 #include "common/SamplePage.h"
 #include "common/TempFolder.h"
 #include "platform/qt/QtPageCanvas.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/qt/QtPageCanvas.h"
 #include "results/ResultFixture.h"
 #include "results/ResultRun.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

@@ -19,6 +19,7 @@
 #include "results/ResultFixture.h"
 #include "results/ResultRun.h"
 #include "results/Summary_Pages.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {

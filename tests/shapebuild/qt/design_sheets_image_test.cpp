@@ -7,6 +7,7 @@
 
 #include "platform/qt/QtPageCanvas.h"
 #include "shapebuild/DesignExamples.h"
+#include "common/TestPaths.h"
 
 namespace vetrix::test {
 namespace {

@@ -17,6 +17,7 @@
 #include "shapes/PolygonShapes.h"
 #include "shapes/RoundShapes.h"
 #include "shapes/ShapePreview.h"
+#include "common/TestPaths.h"
 
 namespace vetrix {
 namespace {
@@ -280,7 +281,7 @@ TEST_P(ShapePreviewImage, OutlineLiesWhereTheShapeSaysAndTheInsideStaysWhite) {
     Shape_ClearCanvas(blank);
     GetParam().draw(dc, on, in);
   }
-  const QString dir = QStringLiteral(VETRIX_TEST_OUTPUT_DIR) + "/shape-previews";
+  const QString dir = QString(VETRIX_TEST_OUTPUT_DIR) + "/shape-previews";
   QDir().mkpath(dir);
   ASSERT_TRUE(img.save(dir + "/" + GetParam().name + ".png"));
   ASSERT_FALSE(on.empty());

@@ -126,10 +126,30 @@ seeds_for() {
   echo "$top/tests/fuzz/seeds/${1#fuzz_}"
   echo "$top/tests/fuzz/reproducers/${1#fuzz_}"
 }
-# An input is a hang after 60 s: a few seeds are slow under the sanitizers (the
-# 10 m free curve of tests/data/dxf takes some 7 CPU-seconds), and a shared or
-# small machine stretches that further.
+# An input is a hang after 60 s, far above what any seed of the corpus takes.
 fuzz_options=(-timeout=60 -rss_limit_mb=2048 -max_len=65536)
+# The seeds too slow to fuzz from (tests/fuzz/slow_seeds.txt): each is a test of
+# the sanitizer tree instead, replayed once, and stays out of the corpus, so
+# that the seeds' replay takes a small part of the budget and the rest goes
+# to new inputs.
+slow_seeds_of() {
+  awk -v target="$1" '$1 == target { print $2 }' "$top/tests/fuzz/slow_seeds.txt"
+}
+# What a target's budget went to, from its log: the runs of its seeds (the
+# count at libFuzzer's INITED line), then the new inputs tried and the new
+# units among them. A target whose seeds took the whole budget tried none
+# and says so.
+fuzz_report() {
+  local name="$1" log="$2" seeds="$3" inited total new
+  inited=$(sed -n 's/^#\([0-9]*\)[[:space:]]*INITED.*/\1/p' "$log" | head -n 1)
+  total=$(sed -n 's/^stat::number_of_executed_units:[[:space:]]*//p' "$log" | head -n 1)
+  new=$(grep -c '^#[0-9]*[[:space:]]*NEW ' "$log" || true)
+  if [ -z "$inited" ] || [ -z "$total" ] || [ "$total" -le "$inited" ]; then
+    echo "sanitize: $name NOT FUZZED: replaying its $seeds seeds took the whole $seconds s, no new input was tried"
+  else
+    echo "sanitize: $name tried $((total - inited)) new inputs after its $seeds seeds ($new new units)"
+  fi
+}
 # One target: its reproducers replayed, then fuzzed from its seeds. What it
 # has to say goes to $work/out.txt; a fault found leaves $work/failed.
 fuzz_one() {
@@ -151,6 +171,10 @@ fuzz_one() {
       return 0
     }
   fi
+  # Each run starts from the seeds alone: units found by earlier runs would
+  # make the replay, and with it what the budget leaves, grow run by run.
+  rm -rf "$work/corpus"
+  mkdir -p "$work/corpus"
   for seeds in $(seeds_for "$name"); do
     [ -d "$seeds" ] || continue
     # The *_long fixtures hold thousands of rows for the row-count tests; one
@@ -158,6 +182,9 @@ fuzz_one() {
     find "$seeds" -maxdepth 1 -type f ! -name '*.py' ! -name '*_long.*' -size -65537c \
       -exec cp -n {} "$work/corpus/" \;
   done
+  for f in $(slow_seeds_of "$name"); do rm -f "$work/corpus/$(basename "$f")"; done
+  local seeded
+  seeded=$(find "$work/corpus" -maxdepth 1 -type f | wc -l)
   echo "sanitize: fuzzing $name for $seconds s"
   (cd "$work" && "$bin" "${fuzz_options[@]}" -max_total_time="$seconds" -print_final_stats=1 \
     corpus >"$work/log.txt" 2>&1) || {
@@ -166,13 +193,12 @@ fuzz_one() {
     touch "$work/failed"
     return 0
   }
-  grep -E '^stat::number_of_executed_units' "$work/log.txt" || true
+  fuzz_report "$name" "$work/log.txt" "$seeded"
 }
 # The targets run side by side, each a single process for its whole time, at
 # most half as many at once as there are jobs, so that each keeps a core to
-# itself with room to spare (the slowest seeds take most of the 60 s a unit may
-# take), and no more than memory for their bound (-rss_limit_mb) allows; each
-# says what it found when all are done.
+# itself with room to spare, and no more than memory for their bound
+# (-rss_limit_mb) allows; each says what it found when all are done.
 at_once=$(( $(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo 2>/dev/null || echo 0) / (2560 * 1024) ))
 [ "$at_once" -le $((jobs / 2)) ] || at_once=$((jobs / 2))
 [ "$at_once" -ge 1 ] || at_once=1

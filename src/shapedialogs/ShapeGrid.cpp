@@ -57,6 +57,10 @@ std::string PointGridHeader(int c, const std::string& curve) {
 TShapeGrid::TShapeGrid(const TGridKind& kind, int rowCount, Services* services, QWidget* parent)
     : QTableWidget(rowCount, kind.ColCount, parent), kind_(kind), services_(services) {
   horizontalHeader()->setVisible(false);
+  // The columns keep the kind's widths: by default Qt widens every column to
+  // the widest glyph of the font, which a CJK font (the default on a Chinese
+  // desktop) makes half as wide again, pushing the last column out of sight.
+  horizontalHeader()->setMinimumSectionSize(1);
   verticalHeader()->setVisible(false);
   verticalHeader()->setDefaultSectionSize(24);
   setSelectionMode(QAbstractItemView::ContiguousSelection);

@@ -135,12 +135,34 @@ bool Running(pid_t p) {
   return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
 }
 
-// Waits (within a deadline) until the processes are gone.
-void AwaitGone(const std::vector<pid_t>& pids) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+// How long an earlier mount of an image may take to let it go.
+std::chrono::milliseconds letGoWait = std::chrono::seconds(60);
+
+// Waits (within a deadline) until the processes are gone; false when one still runs.
+bool AwaitGone(const std::vector<pid_t>& pids, std::chrono::steady_clock::time_point deadline) {
   for (pid_t p : pids)
     while (Running(p) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return std::none_of(pids.begin(), pids.end(), Running);
+}
+bool AwaitGone(const std::vector<pid_t>& pids) {
+  return AwaitGone(pids, std::chrono::steady_clock::now() + std::chrono::seconds(20));
+}
+
+// The loop devices playing the image (a device let go while something still
+// holds it plays on until that lets go too).
+std::vector<std::string> LoopsPlaying(const fs::path& image) {
+  std::error_code ec;
+  const fs::path want = fs::weakly_canonical(image, ec);
+  std::vector<std::string> found;
+  for (fs::directory_iterator it("/sys/block", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("loop", 0) != 0) continue;
+    std::ifstream in(it->path() / "loop" / "backing_file");
+    std::string backing;
+    if (std::getline(in, backing) && backing == want.string()) found.push_back("/dev/" + name);
+  }
+  return found;
 }
 
 bool MountedAt(const fs::path& at) {
@@ -544,13 +566,41 @@ bool TUsbStick::Reformat() {
   if (!made_) return false;
   if (dead_) ClearDeadMount();
   if (Mounted() && !Unmount()) return false;
-  return FormatImage(image_, disk_, megabytes_, why_);
+  return AwaitLetGo({}) && FormatImage(image_, disk_, megabytes_, why_);
+}
+
+void TUsbStick::SetLetGoWait(std::chrono::milliseconds wait) { letGoWait = wait; }
+
+// An unmount ends only the mount of this process's mount namespace: a copy
+// of it taken by a process that made a namespace of its own meanwhile keeps
+// the file system alive (the FUSE driver running, the kernel's ext4 with what
+// it has not yet written) until that process ends. A second mount of the
+// image beside it would read the disk without what the first still holds,
+// and the first would later write over the second's files.
+bool TUsbStick::AwaitLetGo(const std::vector<pid_t>& driver) {
+  const auto deadline = std::chrono::steady_clock::now() + letGoWait;
+  const bool driverGone = AwaitGone(driver, deadline);
+  std::vector<std::string> loops = LoopsPlaying(image_);
+  for (const std::string& loop : loops) DetachLoop(loop);
+  while (!loops.empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    loops = LoopsPlaying(image_);
+  }
+  if (driverGone && loops.empty()) return true;
+  why_ = "the image " + image_.string() + " is still in use after " + std::to_string(letGoWait.count()) +
+         " ms (a mount of it lives on elsewhere, as in another process's mount namespace):";
+  for (const std::string& loop : loops) why_ += " " + loop;
+  for (pid_t p : driver)
+    if (Running(p)) why_ += " driver process " + std::to_string(p);
+  return false;
 }
 
 bool TUsbStick::Mount(const fs::path& at) {
   if (!made_) return false;
   if (dead_) ClearDeadMount();
   if (Mounted()) Unmount();
+  // Never two mounts of the image at once (one pulled lazily may still be held).
+  if (!AwaitLetGo({})) return false;
   std::error_code ec;
   fs::create_directories(at, ec);
   std::string out;
@@ -585,12 +635,14 @@ bool TUsbStick::Unmount() {
   while (!(done = ::umount2(at_.c_str(), 0) == 0) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   if (!done) ::umount2(at_.c_str(), MNT_DETACH);
-  AwaitGone(driver);  // the driver writes the last of the stick as it ends
-  DetachLoop(loop_);
+  // The driver writes the last of the stick as it ends; the stick is out
+  // once nothing holds its image any more.
+  if (!done) why_ = "umount: " + at_.string() + " stayed busy";
+  const bool letGo = AwaitLetGo(driver);
   loop_.clear();
   at_.clear();
   Note(image_, "", "");
-  return done;
+  return done && letGo;
 }
 
 bool TUsbStick::Pull(bool killDriver) {

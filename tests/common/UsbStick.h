@@ -12,6 +12,7 @@
 // outright (a test's timeout); a later run clears what an earlier one left.
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -41,7 +42,8 @@ class TUsbStick {
 
   // Plugged in and mounted at `at` (made when missing). False with Why().
   bool Mount(const std::filesystem::path& at);
-  // Unmounted cleanly and its loop device let go (taken out after use).
+  // Unmounted cleanly and its loop device let go (taken out after use). False
+  // with Why() when a mount of the image lives on past the wait (see SetLetGoWait).
   bool Unmount();
   // Formatted afresh while out (the same stick, a new file system on it).
   // False with Why().
@@ -65,7 +67,14 @@ class TUsbStick {
   // (FUSE exFAT, the kernel's FAT) numbers them in that order.
   void LookAtEverything(std::mt19937_64& rng);
 
+  // How long unmounting, mounting and formatting wait for an earlier mount of
+  // the image to let it go before they fail (60 s unless set).
+  static void SetLetGoWait(std::chrono::milliseconds wait);
+
  private:
+  // Waits until the driver has ended and no loop device plays the image any
+  // more (each let go); false with Why() when the wait runs out.
+  bool AwaitLetGo(const std::vector<pid_t>& driver);
   // The FUSE driver of the mount (exFAT), as found when it was mounted.
   std::vector<pid_t> Driver() const;
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/FuzzCurves.h"
 #include "fuzz/FuzzSheet.h"
 #include "platform/NumberText.h"
 #include "platform/SaveMemo.h"
@@ -36,9 +37,14 @@ std::string MemoText(const TSaveMemo& memo) {
 
 // Prepares the shapes for cutting and checks the .Dat lines of each: the
 // material line, the count of contours, the 30-row table (first and last
-// element row, "1 0"), the element rows and the end line.
+// element row, "1 0"), the element rows and the end line. Shapes whose free
+// curves run too long to flatten quickly are not prepared (FuzzCurves.h).
 void CheckDatLines(TSpecialShapes& shapes, const TMachineSettings& machine) {
   if (shapes.empty()) return;
+  double curves = 0;
+  for (const auto& s : shapes)
+    if (s) curves += fuzz::CurveLength(*s);
+  if (!(curves <= fuzz::kFlattenedCurveLength)) return;
   BrimlightShapes_PrepareOutput(shapes, static_cast<int>(shapes.size()) - 1, machine);
   for (auto& s : shapes) {
     if (!s) continue;

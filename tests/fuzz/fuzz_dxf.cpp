@@ -1,18 +1,14 @@
 // DXF drawings of special shapes: read, normalised and placed as an opened drawing is.
 //
 // Every input is read, checked against the bounds, its outlines judged as the
-// import judges them, and normalised. Placing
-// flattens each free curve into points 0.1 mm apart (up to 200,000 a curve),
-// which for a curve metres long takes a second under the sanitizers and would
-// leave the fuzzer a few runs a second: drawings whose curves run longer in
-// all than kPlacedCurveLength are read, checked and normalised but not placed.
-// Every reproducer is placed within that length (the 325-point curve runs about
-// 4 m); long curves are placed by the comparison tests against ezdxf.
-#include <cmath>
+// import judges them, and normalised; drawings whose free curves run longer in
+// all than kFlattenedCurveLength are not placed (FuzzCurves.h). Every
+// reproducer is placed within that length (the 325-point curve runs about 4 m).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz/FuzzCurves.h"
 #include "shapebuild/OutlineCrossing.h"
 #include "shapes/Geometry.h"
 #include "shapes/MachineSettings.h"
@@ -22,22 +18,6 @@
 #include "shapes/Dxf_Reader.h"
 #include "shapes/OutlinePreparation.h"
 #include "shapes/ShapeBounds.h"
-
-namespace {
-
-// Millimetres of free curve (along its fit points) a placed drawing holds at most.
-constexpr double kPlacedCurveLength = 5000;
-
-double CurveLength(const vetrix::TBrimlight_Shape& s) {
-  double length = 0;
-  for (const auto& sp : s.Splines) {
-    const auto& p = sp.FitPoints.Points;
-    for (size_t i = 1; i < p.size(); ++i) length += std::hypot(p[i].X - p[i - 1].X, p[i].Y - p[i - 1].Y);
-  }
-  return length;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vetrix;
@@ -54,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Outline_Meeting(s, kJoinGap, false);
   Outline_CrossesAtAPoint(s, kJoinGap, report.PolylineSides);
   BrimlightShape_Normalize(s, machine);
-  if (!(CurveLength(s) <= kPlacedCurveLength)) return 0;
+  if (!(fuzz::CurveLength(s) <= fuzz::kFlattenedCurveLength)) return 0;
   BrimlightShape_PlaceAtOrigin(s, machine);
   return 0;
 }

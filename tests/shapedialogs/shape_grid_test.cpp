@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 
+#include "common/ChineseDesktopFont.h"
 #include "shapedialogs/DialogFixture.h"
 #include "shapedialogs/ShapeGrid.h"
 
@@ -86,6 +87,24 @@ TEST_F(ShapeGridTest, HeadersRowNumbersAndWidthsAreTheKindsOwn) {
   TShapeGrid& wide = Open();
   EXPECT_EQ(wide.columnWidth(0), 45);
   EXPECT_EQ(wide.columnWidth(4), 100);
+}
+
+// With the font of a Chinese desktop the columns keep the kind's widths: Qt
+// widened every column to the font's widest glyph (35 to 40 pixels, 45 to 67
+// on a 1024-pixel screen) and pushed the last one out of the grid.
+TEST_F(ShapeGridTest, WidthsHoldWithTheFontOfAChineseDesktop) {
+  TChineseDesktopFont chinese;
+  ASSERT_TRUE(chinese.Installed()) << "Noto Sans CJK SC is missing (fonts-noto-cjk)";
+  TShapeGrid& g = Open();
+  EXPECT_EQ(g.columnWidth(0), 35);
+  EXPECT_EQ(g.columnWidth(4), 78);
+  context.screen = {1024, 768};
+  TShapeGrid& wide = Open();
+  EXPECT_EQ(wide.columnWidth(0), 45);
+  EXPECT_EQ(wide.columnWidth(4), 100);
+  int shown = 0;
+  for (int c = 0; c < wide.columnCount(); ++c) shown += wide.columnWidth(c);
+  EXPECT_LE(shown, wide.viewport()->width()) << "a column out of sight";
 }
 
 TEST_F(ShapeGridTest, CellsTakeDigitsAndOneDotInEveryColumnAndBeepAtTheRest) {

@@ -4,17 +4,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "UiFixture.h"
+#include "common/ChineseDesktopFont.h"
 #include "app/Application.h"
 #include "platform/IniFile.h"
 #include "ui/InputData.h"
@@ -245,16 +249,63 @@ TEST(SettingsPages, ChoosingAMachineFitsTheWindow) {
 }
 
 
+// The rows of a widget's picture that show anything but its background (the
+// colour of its top left pixel): the first and the last, -1 when none.
+std::pair<int, int> InkRows(const QImage& image) {
+  const int background = qGray(image.pixel(0, 0));
+  int first = -1, last = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (std::abs(qGray(image.pixel(x, y)) - background) > 24) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  return {first, last};
+}
+
+// The top line of a group's frame in its picture: the first row drawn across
+// most of the group's right half (its title stands at the left). The line is
+// light and smoothed over two rows, so any shade off the background counts.
+int FrameLine(const QImage& image) {
+  const int background = qGray(image.pixel(0, 0));
+  for (int y = 0; y < image.height(); ++y) {
+    int drawn = 0;
+    for (int x = image.width() / 2; x < image.width() - 4; ++x)
+      if (std::abs(qGray(image.pixel(x, y)) - background) > 4) ++drawn;
+    if (drawn * 10 > (image.width() / 2 - 4) * 8) return y;
+  }
+  return -1;
+}
+
 // Every choice of a framed group (radio buttons and check boxes) shows its
 // caption inside the frame, below the frame's top line, and clear of the
 // caption above it, on every screen a plant uses: "1个每页" stood on the line
-// of 每页切割图数 and "6个每页" against "4个每页".
+// of 每页切割图数 and "6个每页" against "4个每页". Measured on the pictures the
+// window draws, not on the line of the font: a font's line reaches above and
+// below its glyphs by as much as the font leaves, far more with the CJK fonts
+// a Chinese desktop uses than with a Latin one. Checked with the font the
+// tests find and with that of a Chinese desktop.
 TEST(SettingsPages, EveryChoiceStandsInsideItsFrameClearOfTheNext) {
   struct TScreen {
     int width, height;
   };
-  for (const TScreen screen : {TScreen{800, 600}, TScreen{1024, 768}, TScreen{1280, 1024}, TScreen{1920, 1080}}) {
-    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+  struct TLook {
+    TScreen screen;
+    bool chineseDesktop;
+  };
+  std::vector<TLook> looks;
+  for (const bool chineseDesktop : {false, true})
+    for (const TScreen screen : {TScreen{800, 600}, TScreen{1024, 768}, TScreen{1280, 1024}, TScreen{1920, 1080}})
+      looks.push_back({screen, chineseDesktop});
+  for (const auto& [screen, chineseDesktop] : looks) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) +
+                 (chineseDesktop ? ", the font of a Chinese desktop" : ""));
+    std::optional<test::TChineseDesktopFont> chinese;
+    if (chineseDesktop) {
+      chinese.emplace();
+      ASSERT_TRUE(chinese->Installed()) << "Noto Sans CJK SC is missing (fonts-noto-cjk)";
+    }
     test::UiFixture f;
     ASSERT_TRUE(f.ok);
     f.fake.screenWidth = screen.width;
@@ -267,24 +318,32 @@ TEST(SettingsPages, EveryChoiceStandsInsideItsFrameClearOfTheNext) {
       test::Settle();
       for (QGroupBox* group : w->findChildren<QGroupBox*>()) {
         if (!group->isVisible()) continue;
-        // The caption of a choice: a line of its font, centred in its box.
-        std::vector<std::pair<int, QAbstractButton*>> captions;
-        for (auto* b : group->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
-          if (b->isVisible())
-            captions.emplace_back(b->y() + std::max(0, (b->height() - b->fontMetrics().height()) / 2), b);
-        std::sort(captions.begin(), captions.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        const int inside = group->contentsRect().top() + 2;  // below the frame line, with room
+        // A choice as the operator sees it: the rows its indicator and its
+        // caption are drawn on.
+        struct TInk {
+          int top, bottom;
+          QAbstractButton* b;
+        };
+        std::vector<TInk> captions;
+        for (auto* b : group->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+          if (!b->isVisible()) continue;
+          const auto [first, last] = InkRows(b->grab().toImage());
+          if (first >= 0) captions.push_back({b->y() + first, b->y() + last, b});
+        }
+        std::sort(captions.begin(), captions.end(), [](const TInk& a, const TInk& b) { return a.top < b.top; });
+        const int line = FrameLine(group->grab().toImage());
+        ASSERT_GE(line, 0) << group->objectName().toStdString() << " shows no frame line";
+        const int inside = line + 2;  // below the frame line, with room
         for (size_t i = 0; i < captions.size(); ++i) {
-          const auto& [top, b] = captions[i];
+          const TInk& c = captions[i];
           ++checked;
-          EXPECT_GE(top, inside) << b->objectName().toStdString() << " stands on the frame line of "
-                                 << group->objectName().toStdString();
+          EXPECT_GE(c.top, inside) << c.b->objectName().toStdString() << " stands on the frame line of "
+                                   << group->objectName().toStdString();
           if (i == 0) continue;
-          const auto& [aboveTop, above] = captions[i - 1];
-          if (above->x() + above->width() <= b->x() || b->x() + b->width() <= above->x()) continue;
-          EXPECT_GE(top, aboveTop + above->fontMetrics().height() + 2)
-              << b->objectName().toStdString() << " runs into " << above->objectName().toStdString();
+          const TInk& above = captions[i - 1];
+          if (above.b->x() + above.b->width() <= c.b->x() || c.b->x() + c.b->width() <= above.b->x()) continue;
+          EXPECT_GE(c.top, above.bottom + 2)
+              << c.b->objectName().toStdString() << " runs into " << above.b->objectName().toStdString();
         }
       }
     }

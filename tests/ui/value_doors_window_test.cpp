@@ -633,6 +633,58 @@ TEST(ShapeRowWindow, ThePieceViewRefusesASizeOtherThanItsShapesInAShapeRow) {
   }
 }
 
+// One cell copied from a spreadsheet comes with its line end. Pasted with
+// Ctrl+V into any number box of the piece view or the stock sheet view
+// (double-click on a row), it is taken as the grid's cell takes it: the row
+// holds the number once the box is left, nothing refused, no beep. Before,
+// every box refused it with a beep only and kept what it showed.
+TEST(RecordViewWindow, ANumberBoxTakesOneCellCopiedFromASpreadsheetWithItsLineEnd) {
+  Window x;
+  x.TypeSheet(0, {"2440", "1830", "10"});
+  x.TypePieces({{"甲店", "1200", "800", "3"}});
+  struct TView {
+    const char* grid;
+    DialogForm form;
+    const TRecordViewSpec& spec;
+    TDataSet* table;
+  };
+  for (const TView& v : {TView{"PeiceDBGridEh", DialogForm::PeiceData, PeiceDataSpec(), x.pieces},
+                         TView{"MaterialDBGridEh", DialogForm::MaterialData, MaterialDataSpec(), x.sheets}}) {
+    auto* grid = x.Grid(v.grid);
+    test::ClickCell(grid, 0, 2);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       grid->visualRect(grid->model()->index(0, 2)).center());
+    test::Settle();
+    auto* view = qobject_cast<TRecordView*>(Forms().Dialog(v.form));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible());
+    for (const TRecordField& field : v.spec.fields) {
+      if (field.control != RecordControl::Number) continue;
+      // A trim small enough for the sizes pasted before it.
+      const std::string cell = std::string_view(field.field).starts_with("T") ? "60" : "600";
+      for (const char* end : {"\n", "\r\n"}) {
+        SCOPED_TRACE(std::string(v.grid) + " " + field.field + (end[0] == '\r' ? " CRLF" : " LF"));
+        auto* box = qobject_cast<QLineEdit*>(view->FieldControl(field.field));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        box->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromStdString(cell) + QString::fromLatin1(end));
+        x.f.fake.Clear();
+        x.f.fake.beeps = 0;
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text().toStdString(), cell);
+        QTest::keyClick(box, Qt::Key_Tab);
+        test::Settle();
+        EXPECT_EQ(v.table->AsString(field.field), cell);
+        EXPECT_EQ(x.f.fake.beeps, 0);
+        EXPECT_TRUE(x.f.fake.Messages().empty()) << x.f.fake.LastMessage();
+      }
+    }
+    QTest::mouseClick(view->Control("Button5"), Qt::LeftButton);
+    test::Settle();
+  }
+}
+
 TEST(OrderFileKindWindow, AFileOfTheOtherKindChangesNothingAndReplacingAsksFirst) {
   Window x;
   x.TypeSheet(0, {"2440", "1830", "10"});

@@ -368,6 +368,7 @@ int TDataInput::GridColumn(std::string_view grid) {
 }
 
 void TDataInput::SetGridColumn(std::string_view grid, int column) {
+  cursorPlaced_ = true;
   auto* view = Control<QTableView>(std::string(grid).c_str());
   if (!view || !view->model()) return;
   const int row = std::max(0, view->currentIndex().row());
@@ -375,6 +376,7 @@ void TDataInput::SetGridColumn(std::string_view grid, int column) {
 }
 
 void TDataInput::FocusGrid(std::string_view grid) {
+  cursorPlaced_ = true;
   if (auto* view = Control<QTableView>(std::string(grid).c_str())) view->setFocus();
 }
 
@@ -389,6 +391,7 @@ int TDataInput::PageOf(QWidget* w) const {
 }
 
 void TDataInput::FocusGridField(std::string_view grid, std::string_view field) {
+  cursorPlaced_ = true;
   auto* view = Control<QTableView>(std::string(grid).c_str());
   auto* model = view ? qobject_cast<TDataSetModel*>(view->model()) : nullptr;
   if (!model) return;
@@ -405,6 +408,7 @@ void TDataInput::FocusGridField(std::string_view grid, std::string_view field) {
 }
 
 void TDataInput::FocusControl(std::string_view name) {
+  cursorPlaced_ = true;
   QWidget* w = Control(std::string(name).c_str());
   if (!w) return;
   if (const int page = PageOf(w); page >= 0) pageControl_->setCurrentIndex(page);
@@ -492,15 +496,17 @@ void TDataInput::BuildMenus() {
   // as Tab takes it: what the operator sees is what is saved, printed,
   // exported, copied or asked about. A value the cell refuses (the operator
   // is asked to type it again) stops the command. A command that does not
-  // act on the grids' rows leaves their cursors where they were.
+  // act on the grids' rows leaves their cursors where they were, unless it
+  // put the keyboard on a field to correct.
   auto on = [this](const char* name, std::function<void()> f) {
     const bool rows = ActsOnRows(name);
     connect(actions_.value(U(name)), &QAction::triggered, this, [this, f, rows] {
       if (!TakeCellEdits()) return;
       TBusyProgress busy(App().services, this);
       THeldCursors held(this);
+      cursorPlaced_ = false;
       f();
-      if (!rows) held.Restore();
+      if (!rows && !cursorPlaced_) held.Restore();
     });
   };
   on("N1", [this] { commands_->NewWorkSheet(!App().StartupPending); });

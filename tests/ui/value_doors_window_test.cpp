@@ -685,6 +685,60 @@ TEST(RecordViewWindow, ANumberBoxTakesOneCellCopiedFromASpreadsheetWithItsLineEn
   }
 }
 
+// A pasted text a number box of the piece view cannot hold is refused
+// saying why, in the words the grid's cell uses for the same paste, and the
+// box and the row keep what they held. Before, the box only beeped.
+TEST(RecordViewWindow, ANumberBoxRefusesAPasteSayingWhyAsTheGridDoes) {
+  Window x;
+  x.TypePieces({{"甲店", "1200", "800", "3"}});
+  auto* grid = x.Grid("PeiceDBGridEh");
+  const struct {
+    const char* field;
+    int column;  // of the grid
+    const char* pasted;
+    const char* kept;
+  } kCases[] = {
+      {"Length", 3, "6,5\n", "1200"},
+      {"Length", 3, "abc", "1200"},
+      {"Quantity", 5, "2.5\r\n", "3"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.pasted);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    // What the grid's cell says for the same paste, once the cell is left.
+    test::ClickCell(grid, 0, c.column);
+    x.f.fake.Clear();
+    test::PressKey(x.w, Qt::Key_F2);
+    test::PressKey(x.w, Qt::Key_A, Qt::ControlModifier);
+    test::PressKey(x.w, Qt::Key_V, Qt::ControlModifier);
+    test::PressKey(x.w, Qt::Key_Tab);
+    const std::string gridSays = x.f.fake.LastMessage();
+    ASSERT_FALSE(gridSays.empty());
+    test::PressKey(x.w, Qt::Key_Escape);
+    ASSERT_EQ(x.pieces->AsString(c.field), c.kept);
+    test::ClickCell(grid, 0, 2);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       grid->visualRect(grid->model()->index(0, 2)).center());
+    test::Settle();
+    auto* view = qobject_cast<TRecordView*>(Forms().Dialog(DialogForm::PeiceData));
+    ASSERT_NE(view, nullptr);
+    auto* box = qobject_cast<QLineEdit*>(view->FieldControl(c.field));
+    box->setFocus();
+    box->selectAll();
+    x.f.fake.Clear();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    test::Settle();
+    EXPECT_EQ(box->text().toStdString(), c.kept);
+    const auto said = x.f.fake.Messages();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].title, kValueCheckTitle);
+    EXPECT_EQ(said[0].text, gridSays);
+    QTest::mouseClick(view->Control("Button5"), Qt::LeftButton);
+    test::Settle();
+    EXPECT_EQ(x.pieces->AsString(c.field), c.kept);
+  }
+}
+
 TEST(OrderFileKindWindow, AFileOfTheOtherKindChangesNothingAndReplacingAsksFirst) {
   Window x;
   x.TypeSheet(0, {"2440", "1830", "10"});

@@ -61,6 +61,8 @@ bool TNumberKeyFilter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 namespace {
+constexpr const char* kRefusedTextProperty = "vetrixRefusedNumberText";
+
 // One cell copied from a spreadsheet comes with the line end the spreadsheet
 // puts after it: pasted into a box, the box holds the cell's text without it,
 // as a grid's cell does. A text of more lines or cells (a range) is left as
@@ -87,6 +89,7 @@ class TNumberValidator : public QValidator {
     if (EditTextTypeable(kind_, std::string_view(bytes.constData(), bytes.size())))
       return Acceptable;
     if (services_) services_->Beep();
+    if (auto* edit = qobject_cast<QLineEdit*>(parent())) edit->setProperty(kRefusedTextProperty, input);
     return Invalid;
   }
 
@@ -95,6 +98,8 @@ class TNumberValidator : public QValidator {
   Services* services_;
 };
 }  // namespace
+
+QString RefusedNumberText(const QLineEdit& edit) { return edit.property(kRefusedTextProperty).toString(); }
 
 TNumberKeyFilter* InstallNumberFilter(QLineEdit* edit, NumberKind kind, Services* services) {
   auto* f = new TNumberKeyFilter(kind, services, edit);

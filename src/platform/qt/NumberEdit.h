@@ -39,6 +39,9 @@ bool IsLocaleDecimalSeparator(QChar c);
 // text the keys could not have typed does not go in, with the warning beep. One
 // cell copied from a spreadsheet goes in without its line end.
 TNumberKeyFilter* InstallNumberFilter(QLineEdit* edit, NumberKind kind, Services* services);
+// The whole text the box refused last (a paste or a drop into it), as it
+// would have read: the box's inputRejected follows the refusal.
+QString RefusedNumberText(const QLineEdit& edit);
 
 // A two-arrow button: a press on the upper half is "up", on the lower half "down".
 class TSpinButton : public QWidget {

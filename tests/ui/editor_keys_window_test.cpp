@@ -32,10 +32,10 @@ struct TGrid {
   const char* page;
   int count;
 };
-constexpr TGrid kGrids[] = {{"PeiceDBGridEh", "TabSheet1", 5},
-                            {"MaterialDBGridEh", "TabSheet1", 4},
-                            {"WareHouseDBGridEh", "TabSheet2", 7},
-                            {"RemainDBGridEh", "TabSheet5", 7}};
+constexpr TGrid kGrids[] = {{"PeiceDBGridEh", "TabSheet1", 5},     {"MaterialDBGridEh", "TabSheet1", 4},
+                            {"WareHouseDBGridEh", "TabSheet2", 7}, {"DBGridEh1", "TabSheet3", 5},
+                            {"DBGridEh2", "TabSheet3", 5},         {"RemainDBGridEh", "TabSheet5", 7},
+                            {"SmallDBGridEh", "TabSheet8", 7}};
 
 // The window with two rows of 3660 x 2440 in `grid` (12 and 5 of them), the
 // count of the second being typed: "8" in its open cell.

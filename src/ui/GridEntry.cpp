@@ -1,11 +1,13 @@
 #include "ui/GridEntry.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -179,6 +181,23 @@ bool NumberField(const TFieldDef& field) {
   return field.Type == TFieldType::Float || field.Type == TFieldType::Integer;
 }
 
+// Whether a key pressed in an open cell is the shortcut of a command the
+// window's menus or tool bar show. A desktop may bind the same key to an edit
+// of the cell's text (Ctrl+U deletes the whole line on X11): the operator
+// means what the menu shows, and the cell must not be emptied instead. The
+// clipboard and delete keys stay the text's, as in every text box.
+bool WindowCommandKey(const QWidget& editor, const QKeyEvent& key) {
+  for (QKeySequence::StandardKey text : {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Delete})
+    if (key.matches(text)) return false;
+  const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+  for (const QAction* a : editor.window()->findChildren<QAction*>()) {
+    if (a->associatedObjects().isEmpty()) continue;
+    for (const QKeySequence& shortcut : a->shortcuts())
+      if (shortcut == pressed) return true;
+  }
+  return false;
+}
+
 class TGridEntryDelegate : public QStyledItemDelegate {
  public:
   TGridEntryDelegate(TGridEntry* entry, QTableView* view, const TGridEntryRule& rule,
@@ -319,6 +338,13 @@ class TGridEntryDelegate : public QStyledItemDelegate {
         return true;
       }
       emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+      return true;
+    }
+    if (editor && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        WindowCommandKey(*editor, *static_cast<QKeyEvent*>(event))) {
+      // Not the editor's: the window's shortcut runs the command (a command
+      // shut off does nothing, as its menu item does).
+      event->ignore();
       return true;
     }
     if (editor && PastedOtherwise(editor, event)) return true;

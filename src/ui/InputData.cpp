@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -48,6 +49,7 @@
 #include "results/Graph_Control.h"
 #include "results/InputPrintout.h"
 #include "results/qt/CadLabel.h"
+#include "ui/HeldCursors.h"
 #include "platform/SumList.h"
 #include "platform/ValueRules.h"
 #include "platform/NumberText.h"
@@ -145,6 +147,16 @@ constexpr TMenuEntry kMenu[] = {
     {"H1", "N26", "访问岚晶公司网站(&D)", "", "", "", false, false},
     {"H1", "N19", "关于(&A)...", "", "", "", false, false},
 };
+
+// The commands that act on the grids' rows, and so on their cursors: another
+// work sheet into the grids (新建, 打开, 重新打开, the imports), the window
+// closed (退出), and the row commands, which take, write, remove, add or
+// bring back the row under the cursor.
+bool ActsOnRows(std::string_view command) {
+  static constexpr std::string_view kRowCommands[] = {"N1",  "N2",  "N7",  "N8",     "N9",  "N10", "N11",
+                                                       "N13", "N14", "Excel1", "N25", "XMLX2", "H3"};
+  return std::find(std::begin(kRowCommands), std::end(kRowCommands), command) != std::end(kRowCommands);
+}
 
 // The program's guide, opened by 优化软件帮助 from the working folder's Help folder.
 constexpr const char8_t* kHelpDocument = u8"岚晶玻璃优化排版软件快速入门.doc";
@@ -356,6 +368,7 @@ int TDataInput::GridColumn(std::string_view grid) {
 }
 
 void TDataInput::SetGridColumn(std::string_view grid, int column) {
+  cursorPlaced_ = true;
   auto* view = Control<QTableView>(std::string(grid).c_str());
   if (!view || !view->model()) return;
   const int row = std::max(0, view->currentIndex().row());
@@ -363,6 +376,7 @@ void TDataInput::SetGridColumn(std::string_view grid, int column) {
 }
 
 void TDataInput::FocusGrid(std::string_view grid) {
+  cursorPlaced_ = true;
   if (auto* view = Control<QTableView>(std::string(grid).c_str())) view->setFocus();
 }
 
@@ -377,6 +391,7 @@ int TDataInput::PageOf(QWidget* w) const {
 }
 
 void TDataInput::FocusGridField(std::string_view grid, std::string_view field) {
+  cursorPlaced_ = true;
   auto* view = Control<QTableView>(std::string(grid).c_str());
   auto* model = view ? qobject_cast<TDataSetModel*>(view->model()) : nullptr;
   if (!model) return;
@@ -393,6 +408,7 @@ void TDataInput::FocusGridField(std::string_view grid, std::string_view field) {
 }
 
 void TDataInput::FocusControl(std::string_view name) {
+  cursorPlaced_ = true;
   QWidget* w = Control(std::string(name).c_str());
   if (!w) return;
   if (const int page = PageOf(w); page >= 0) pageControl_->setCurrentIndex(page);
@@ -479,12 +495,18 @@ void TDataInput::BuildMenus() {
   // button or shortcut), first takes a value still being typed into a cell
   // as Tab takes it: what the operator sees is what is saved, printed,
   // exported, copied or asked about. A value the cell refuses (the operator
-  // is asked to type it again) stops the command.
+  // is asked to type it again) stops the command. A command that does not
+  // act on the grids' rows leaves their cursors where they were, unless it
+  // put the keyboard on a field to correct.
   auto on = [this](const char* name, std::function<void()> f) {
-    connect(actions_.value(U(name)), &QAction::triggered, this, [this, f] {
+    const bool rows = ActsOnRows(name);
+    connect(actions_.value(U(name)), &QAction::triggered, this, [this, f, rows] {
       if (!TakeCellEdits()) return;
       TBusyProgress busy(App().services, this);
+      THeldCursors held(this);
+      cursorPlaced_ = false;
       f();
+      if (!rows && !cursorPlaced_) held.Restore();
     });
   };
   on("N1", [this] { commands_->NewWorkSheet(!App().StartupPending); });

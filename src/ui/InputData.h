@@ -221,6 +221,9 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   QHash<QString, std::vector<int>> columnWidths_;  // by grid, once the screen scaling set them
   TPageFit* pageFit_ = nullptr;     // the pages' controls on the room they get (owned as a child)
   bool frameFitted_ = false;        // the frame was fitted once the window system showed it
+  // A command put the keyboard on a field to correct (SetGridColumn, FocusGrid,
+  // FocusGridField, FocusControl): the grids' cursors are left where it put them.
+  bool cursorPlaced_ = false;
 };
 
 }  // namespace vetrix

@@ -135,7 +135,10 @@ void TRecordView::BuildForm() {
       } else {
         auto* edit = new QLineEdit(this);
         edit->setReadOnly(f.control == R::ReadOnly);
-        if (f.control == R::Number) InstallNumberFilter(edit, f.kind, services_);
+        if (f.control == R::Number) {
+          InstallNumberFilter(edit, f.kind, services_);
+          connect(edit, &QLineEdit::inputRejected, this, [this, &f, edit] { SayRefused(f, *edit); });
+        }
         connect(edit, &QLineEdit::editingFinished, this, [this] { UpdateRecord(); });
         box = edit;
       }
@@ -162,7 +165,23 @@ void TRecordView::BuildForm() {
     connect(qobject_cast<QPushButton*>(Control(name)), &QPushButton::clicked, this, [this] { close(); });
 }
 
+void TRecordView::SayRefused(const TRecordField& f, const QLineEdit& box) {
+  if (showing_ || !services_) return;
+  // Said in the words of the field's rule, as a grid's cell says it; a text
+  // the rule would read but the keys could not type is no number of the box.
+  const std::string text = RefusedNumberText(box).toStdString();
+  const TValueRule* rule = FieldValueRule(f.field);
+  double v = 0;
+  TValueFault fault = rule ? ReadCellValue(*rule, text, v) : TValueFault::NotNumber;
+  if (fault == TValueFault::None) fault = TValueFault::NotNumber;
+  std::string name = f.caption;
+  std::erase(name, ' ');
+  services_->MessageBox(kValueCheckTitle,
+                        ValueFaultText(name, text, rule ? rule->Kind : TValueKind::Figure, fault) + "，请重新输入！");
+}
+
 void TRecordView::ShowRow() {
+  showing_ = true;
   const bool row = table_.Active() && !table_.IsEmpty();
   for (const TRecordField& f : spec_.fields) {
     QWidget* box = FieldControl(f.field);
@@ -178,6 +197,7 @@ void TRecordView::ShowRow() {
       label->setText(text);
     }
   }
+  showing_ = false;
 }
 
 bool TRecordView::UpdateRecord() {

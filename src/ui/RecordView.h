@@ -14,6 +14,8 @@
 
 #include "platform/EditHelpers.h"
 
+class QLineEdit;
+
 namespace vetrix {
 
 class TDataSet;
@@ -87,6 +89,8 @@ class TRecordView : public QDialog {
   void BuildForm();
   // The current row into the boxes.
   void ShowRow();
+  // Why a number box refused a pasted or dropped text, said to the operator.
+  void SayRefused(const TRecordField& f, const QLineEdit& box);
   void Move(void (TDataSet::*move)());
 
   const TRecordViewSpec& spec_;
@@ -95,6 +99,7 @@ class TRecordView : public QDialog {
   QHash<QString, QWidget*> controls_;
   int observer_ = 0;
   bool writing_ = false;  // the view is posting: the table's notices are its own
+  bool showing_ = false;  // the row is being put into the boxes: no text of the operator's
 };
 
 }  // namespace vetrix

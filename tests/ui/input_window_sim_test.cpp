@@ -16,7 +16,11 @@
 // fills carries the default grinding, and after 保存 the keyboard stands
 // where it was or, when its question about an incomplete row was cancelled,
 // in that row; a range of cells pasted into a cell never stays in it as one
-// text.
+// text. A value being typed is also mended with the cell editor's own
+// bindings of the platform (found at run time): each does in the cell what it
+// does in a line edit, the cell stays open, and no other row changes; the
+// menus' shortcuts other than the clipboard and delete keys reach the window
+// from an open cell, whatever the editor binds them to.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -24,7 +28,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMetaEnum>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -92,6 +98,7 @@ enum class Kind {
   Shape,     // a shape library button, then 加入订单 in its dialog and the dialog closed
   UseSmall,  // 常用尺寸: tick a row's 选用, then the page's 选用 button
   Begin,     // a piece row begun: the first spare row's length typed, then Tab
+  EditorKey, // a binding of the cell editor on this platform that changes its text (text: the keys)
 };
 
 // How the operator gives a command.
@@ -126,6 +133,11 @@ struct TCommands {
   // is no command there).
   std::vector<int> groups[5];
   std::vector<std::string> shapes;
+  // The cell editor's own bindings on this platform that change its text and
+  // are no command's shortcut (delete a word, the rest of the line, a
+  // character ...), found by pressing every binding of the platform's
+  // standard keys in a line edit.
+  std::vector<QKeySequence> editorKeys;
 };
 const TCommands& WindowCommands();
 
@@ -181,6 +193,13 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& day) {
       const int f = pick(100);
       r = f < 60 || (typing && pick(4) == 0) ? 62 : f < 70 ? 80 : f < 75 ? 85 : 88 + pick(12);
     }
+  }
+  // A value being typed is mended with a binding of the cell editor once in six.
+  if (typing && !WindowCommands().editorKeys.empty() && pick(6) == 0) {
+    const std::vector<QKeySequence>& keys = WindowCommands().editorKeys;
+    a.kind = Kind::EditorKey;
+    a.text = keys[static_cast<std::size_t>(pick(static_cast<int>(keys.size())))].toString().toStdString();
+    return a;
   }
   if (r < 20) {
     a.kind = Kind::Click;
@@ -282,8 +301,21 @@ std::string Describe(const Action& a) {
     case Kind::ExitButton: return "the 退 出 button";
     case Kind::New: return "文件 › 新建";
     case Kind::Open: return "文件 › 打开 the work sheet saved last";
+    case Kind::EditorKey: return "press " + a.text + " (a binding of the cell editor)";
   }
   return "?";
+}
+
+// What a line edit holding `text`, with the caret and selection of `like`,
+// makes of `keys`: the binding's own edit of the text on this platform.
+QString PlainEdit(const QLineEdit& like, const QString& text, const QKeySequence& keys) {
+  QLineEdit probe(text);
+  if (like.hasSelectedText())
+    probe.setSelection(like.selectionStart(), static_cast<int>(like.selectedText().size()));
+  else
+    probe.setCursorPosition(like.cursorPosition());
+  QTest::keySequence(&probe, keys);
+  return probe.text();
 }
 
 bool IsWayOut(Kind k) {
@@ -589,6 +621,10 @@ struct World {
         PressKey(w, Qt::Key_V, Qt::ControlModifier);
         break;
       case Kind::Key: PressKey(w, a.key); break;
+      case Kind::EditorKey:
+        QTest::keySequence(w->focusWidget() ? w->focusWidget() : w, QKeySequence(QString::fromStdString(a.text)));
+        Settle();
+        break;
       case Kind::Page: {
         QTabBar* bar = w->PageControl()->tabBar();
         const int index = w->PageControl()->indexOf(w->Control(kPages[a.column]));
@@ -947,6 +983,33 @@ struct World {
     return std::nullopt;
   }
 
+  // A binding of the cell editor pressed in an open cell does there what it
+  // does in a line edit, and nothing else: the cell stays open with the text
+  // it made, and no other row shown changed.
+  std::optional<std::string> CheckEditorKey(const Action& a, int grid, QModelIndex cell, const QString& makes,
+                                            std::map<int, TRows>& before) {
+    int g = -1;
+    QLineEdit* e = FocusedEditor(&g);
+    const std::string where = std::string(Grids()[static_cast<std::size_t>(grid)].name) + " row " +
+                              std::to_string(cell.row() + 1) + " column " + std::to_string(cell.column());
+    if (!e || g != grid || Grid(g)->currentIndex() != cell)
+      return "after " + Describe(a) + " the cell of " + where + " is no longer open with the keyboard";
+    if (e->text() != makes)
+      return "after " + Describe(a) + " the cell of " + where + " holds \"" + e->text().toStdString() +
+             "\", where a line edit makes \"" + makes.toStdString() + "\"";
+    const std::string no = Model(grid)->index(cell.row(), 1).data().toString().toStdString();
+    for (int i : kCompared) {
+      TRows now = Shown(i);
+      if (&Model(i)->DataSet() == &Model(grid)->DataSet()) {
+        before[i].erase(no);
+        now.erase(no);
+      }
+      if (const std::string d = Changed(i, before[i], now); !d.empty())
+        return "a row shown changed at " + Describe(a) + d;
+    }
+    return std::nullopt;
+  }
+
   // Rows 选用 brought into the work sheet's pieces carry the default grinding.
   std::optional<std::string> CheckUsedGrinding(const TRows& before) {
     QTableView* view = Grid(0);
@@ -972,6 +1035,10 @@ struct World {
     int editorGrid = -1;
     QLineEdit* editor = FocusedEditor(&editorGrid);
     const QString editorText = editor ? editor->text() : QString();
+    // What the cell editor's binding is to make of the text, as a line edit makes it.
+    const QString bindingMakes = editor && a.kind == Kind::EditorKey
+                                     ? PlainEdit(*editor, editorText, QKeySequence(QString::fromStdString(a.text)))
+                                     : QString();
     const QModelIndex editorCell = editor ? Grid(editorGrid)->currentIndex() : QModelIndex();
     const int keyboardGrid = FocusedGrid();
     const bool emptyBefore = keyboardGrid >= 0 && Grid(keyboardGrid)->model()->rowCount() == 0;
@@ -986,7 +1053,7 @@ struct World {
     // What every grid shows before a way out.
     std::map<int, TRows> before;
     const bool command = a.kind == Kind::Command || a.kind == Kind::Shape || a.kind == Kind::UseSmall;
-    if (IsWayOut(a.kind) || command)
+    if (IsWayOut(a.kind) || command || a.kind == Kind::EditorKey)
       for (int i : kCompared) before[i] = Shown(i);
     const QModelIndex cellBefore = keyboardGrid >= 0 ? Grid(keyboardGrid)->currentIndex() : QModelIndex();
     const TBookmark recordBefore =
@@ -1032,6 +1099,8 @@ struct World {
     }
     if (a.kind == Kind::Save)
       if (auto broke = CheckSaveCursor(a, said, keyboardGrid, cellBefore, recordBefore)) return broke;
+    if (a.kind == Kind::EditorKey && editor && w->isVisible())
+      if (auto broke = CheckEditorKey(a, editorGrid, editorCell, bindingMakes, before)) return broke;
     // A pasted range is spread over cells or refused: no cell holds a TAB or a line end.
     for (int i : kCompared)
       for (const auto& [no, values] : Shown(i))
@@ -1159,14 +1228,30 @@ const TCommands& WindowCommands() {
     std::sort(c.commands.begin(), c.commands.end(),
               [](const TCommand& x, const TCommand& y) { return std::pair(x.name, x.way) < std::pair(y.name, y.way); });
     std::sort(c.shapes.begin(), c.shapes.end());
-    QLineEdit probe(QStringLiteral("12"));
-    auto cellKeeps = [&probe, w](const TCommand& command) {
+    // An open cell keeps the clipboard and delete keys of the platform for
+    // its text, as every text box does; every other shortcut of the menus
+    // reaches the window from it, whatever the editor binds the key to.
+    auto cellKeeps = [w](const TCommand& command) {
       const QKeySequence keys = w->Action(command.name.c_str())->shortcut();
-      QKeyEvent e(QEvent::ShortcutOverride, keys[0].key(), keys[0].keyboardModifiers());
-      e.ignore();
-      QApplication::sendEvent(&probe, &e);
-      return e.isAccepted();
+      bool text = false;
+      for (auto k : {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Delete})
+        text = text || QKeySequence::keyBindings(k).contains(keys);
+      return text;
     };
+    std::set<QKeySequence> shortcuts;
+    for (QAction* a : w->findChildren<QAction*>())
+      if (!a->associatedObjects().isEmpty())
+        for (const QKeySequence& k : a->shortcuts()) shortcuts.insert(k);
+    const QMetaEnum standard = QMetaEnum::fromType<QKeySequence::StandardKey>();
+    std::set<QKeySequence> bindings;
+    for (int i = 0; i < standard.keyCount(); ++i)
+      for (const QKeySequence& keys : QKeySequence::keyBindings(static_cast<QKeySequence::StandardKey>(standard.value(i))))
+        if (keys.count() == 1 && (keys[0].keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            !shortcuts.count(keys))
+          bindings.insert(keys);
+    QLineEdit probe(QStringLiteral("640"));
+    for (const QKeySequence& keys : bindings)
+      if (PlainEdit(probe, QStringLiteral("640 12"), keys) != QStringLiteral("640 12")) c.editorKeys.push_back(keys);
     for (std::size_t k = 0; k < c.commands.size(); ++k) {
       const TCommand& command = c.commands[k];
       c.groups[command.way != Way::Button ? 0 : command.name.find('/') == std::string::npos ? 1 : 2].push_back(
@@ -1179,6 +1264,8 @@ const TCommands& WindowCommands() {
         std::printf("  command %s (%s) way %d\n", command.name.c_str(), command.caption.c_str(), static_cast<int>(command.way));
     if (std::getenv("VETRIX_SIM_VERBOSE"))
       for (int k : c.groups[4]) std::printf("  at hand while typing: %s\n", c.commands[static_cast<std::size_t>(k)].name.c_str());
+    if (std::getenv("VETRIX_SIM_VERBOSE"))
+      for (const QKeySequence& keys : c.editorKeys) std::printf("  editor binding: %s\n", qPrintable(keys.toString()));
     return c;
   }();
   return commands;

@@ -633,6 +633,112 @@ TEST(ShapeRowWindow, ThePieceViewRefusesASizeOtherThanItsShapesInAShapeRow) {
   }
 }
 
+// One cell copied from a spreadsheet comes with its line end. Pasted with
+// Ctrl+V into any number box of the piece view or the stock sheet view
+// (double-click on a row), it is taken as the grid's cell takes it: the row
+// holds the number once the box is left, nothing refused, no beep. Before,
+// every box refused it with a beep only and kept what it showed.
+TEST(RecordViewWindow, ANumberBoxTakesOneCellCopiedFromASpreadsheetWithItsLineEnd) {
+  Window x;
+  x.TypeSheet(0, {"2440", "1830", "10"});
+  x.TypePieces({{"甲店", "1200", "800", "3"}});
+  struct TView {
+    const char* grid;
+    DialogForm form;
+    const TRecordViewSpec& spec;
+    TDataSet* table;
+  };
+  for (const TView& v : {TView{"PeiceDBGridEh", DialogForm::PeiceData, PeiceDataSpec(), x.pieces},
+                         TView{"MaterialDBGridEh", DialogForm::MaterialData, MaterialDataSpec(), x.sheets}}) {
+    auto* grid = x.Grid(v.grid);
+    test::ClickCell(grid, 0, 2);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       grid->visualRect(grid->model()->index(0, 2)).center());
+    test::Settle();
+    auto* view = qobject_cast<TRecordView*>(Forms().Dialog(v.form));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible());
+    for (const TRecordField& field : v.spec.fields) {
+      if (field.control != RecordControl::Number) continue;
+      // A trim small enough for the sizes pasted before it.
+      const std::string cell = std::string_view(field.field).starts_with("T") ? "60" : "600";
+      for (const char* end : {"\n", "\r\n"}) {
+        SCOPED_TRACE(std::string(v.grid) + " " + field.field + (end[0] == '\r' ? " CRLF" : " LF"));
+        auto* box = qobject_cast<QLineEdit*>(view->FieldControl(field.field));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        box->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromStdString(cell) + QString::fromLatin1(end));
+        x.f.fake.Clear();
+        x.f.fake.beeps = 0;
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text().toStdString(), cell);
+        QTest::keyClick(box, Qt::Key_Tab);
+        test::Settle();
+        EXPECT_EQ(v.table->AsString(field.field), cell);
+        EXPECT_EQ(x.f.fake.beeps, 0);
+        EXPECT_TRUE(x.f.fake.Messages().empty()) << x.f.fake.LastMessage();
+      }
+    }
+    QTest::mouseClick(view->Control("Button5"), Qt::LeftButton);
+    test::Settle();
+  }
+}
+
+// A pasted text a number box of the piece view cannot hold is refused
+// saying why, in the words the grid's cell uses for the same paste, and the
+// box and the row keep what they held. Before, the box only beeped.
+TEST(RecordViewWindow, ANumberBoxRefusesAPasteSayingWhyAsTheGridDoes) {
+  Window x;
+  x.TypePieces({{"甲店", "1200", "800", "3"}});
+  auto* grid = x.Grid("PeiceDBGridEh");
+  const struct {
+    const char* field;
+    int column;  // of the grid
+    const char* pasted;
+    const char* kept;
+  } kCases[] = {
+      {"Length", 3, "6,5\n", "1200"},
+      {"Length", 3, "abc", "1200"},
+      {"Quantity", 5, "2.5\r\n", "3"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.pasted);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    // What the grid's cell says for the same paste, once the cell is left.
+    test::ClickCell(grid, 0, c.column);
+    x.f.fake.Clear();
+    test::PressKey(x.w, Qt::Key_F2);
+    test::PressKey(x.w, Qt::Key_A, Qt::ControlModifier);
+    test::PressKey(x.w, Qt::Key_V, Qt::ControlModifier);
+    test::PressKey(x.w, Qt::Key_Tab);
+    const std::string gridSays = x.f.fake.LastMessage();
+    ASSERT_FALSE(gridSays.empty());
+    test::PressKey(x.w, Qt::Key_Escape);
+    ASSERT_EQ(x.pieces->AsString(c.field), c.kept);
+    test::ClickCell(grid, 0, 2);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       grid->visualRect(grid->model()->index(0, 2)).center());
+    test::Settle();
+    auto* view = qobject_cast<TRecordView*>(Forms().Dialog(DialogForm::PeiceData));
+    ASSERT_NE(view, nullptr);
+    auto* box = qobject_cast<QLineEdit*>(view->FieldControl(c.field));
+    box->setFocus();
+    box->selectAll();
+    x.f.fake.Clear();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    test::Settle();
+    EXPECT_EQ(box->text().toStdString(), c.kept);
+    const auto said = x.f.fake.Messages();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].title, kValueCheckTitle);
+    EXPECT_EQ(said[0].text, gridSays);
+    QTest::mouseClick(view->Control("Button5"), Qt::LeftButton);
+    test::Settle();
+    EXPECT_EQ(x.pieces->AsString(c.field), c.kept);
+  }
+}
+
 TEST(OrderFileKindWindow, AFileOfTheOtherKindChangesNothingAndReplacingAsksFirst) {
   Window x;
   x.TypeSheet(0, {"2440", "1830", "10"});

@@ -4,9 +4,11 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QValidator>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Services.h"
@@ -59,17 +61,35 @@ bool TNumberKeyFilter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 namespace {
+constexpr const char* kRefusedTextProperty = "vetrixRefusedNumberText";
+
+// One cell copied from a spreadsheet comes with the line end the spreadsheet
+// puts after it: pasted into a box, the box holds the cell's text without it,
+// as a grid's cell does. A text of more lines or cells (a range) is left as
+// it is, for the rule of the keys to refuse.
+void DropCellLineEnd(QString& input, int& pos) {
+  if (input.contains(QLatin1Char('\t'))) return;
+  const qsizetype at = input.indexOf(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+  if (at < 0) return;
+  const qsizetype length = input.mid(at, 2) == QStringLiteral("\r\n") ? 2 : 1;
+  if (input.indexOf(QRegularExpression(QStringLiteral("[\r\n]")), at + length) >= 0) return;
+  input.remove(at, length);
+  if (pos > at) pos = static_cast<int>(std::max<qsizetype>(at, pos - length));
+}
+
 // The rule of the keys for the whole text of the box: what a paste, a drop or a
 // menu command would leave must be a text the keys could have typed.
 class TNumberValidator : public QValidator {
  public:
   TNumberValidator(NumberKind kind, Services* services, QObject* parent)
       : QValidator(parent), kind_(kind), services_(services) {}
-  State validate(QString& input, int&) const override {
+  State validate(QString& input, int& pos) const override {
+    DropCellLineEnd(input, pos);
     const QByteArray bytes = input.toUtf8();
     if (EditTextTypeable(kind_, std::string_view(bytes.constData(), bytes.size())))
       return Acceptable;
     if (services_) services_->Beep();
+    if (auto* edit = qobject_cast<QLineEdit*>(parent())) edit->setProperty(kRefusedTextProperty, input);
     return Invalid;
   }
 
@@ -78,6 +98,8 @@ class TNumberValidator : public QValidator {
   Services* services_;
 };
 }  // namespace
+
+QString RefusedNumberText(const QLineEdit& edit) { return edit.property(kRefusedTextProperty).toString(); }
 
 TNumberKeyFilter* InstallNumberFilter(QLineEdit* edit, NumberKind kind, Services* services) {
   auto* f = new TNumberKeyFilter(kind, services, edit);

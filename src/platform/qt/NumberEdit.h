@@ -36,8 +36,12 @@ bool IsLocaleDecimalSeparator(QChar c);
 
 // Puts a key filter of the given kind on the box (owned by the box), and holds
 // every other way in (paste by keys or menu, a dropped text) to the same rule: a
-// text the keys could not have typed does not go in, with the warning beep.
+// text the keys could not have typed does not go in, with the warning beep. One
+// cell copied from a spreadsheet goes in without its line end.
 TNumberKeyFilter* InstallNumberFilter(QLineEdit* edit, NumberKind kind, Services* services);
+// The whole text the box refused last (a paste or a drop into it), as it
+// would have read: the box's inputRejected follows the refusal.
+QString RefusedNumberText(const QLineEdit& edit);
 
 // A two-arrow button: a press on the upper half is "up", on the lower half "down".
 class TSpinButton : public QWidget {

@@ -7,7 +7,7 @@ VETRIX_PACKAGES=(
   libsqlite3-dev sqlite3 libpugixml-dev libxlsxwriter-dev libzip-dev libxml2-dev libfreexl-dev
   libgtest-dev libgmock-dev
   fonts-noto-cjk fonts-wqy-zenhei fonts-dejavu-core poppler-utils qt6-translations-l10n
-  libxml2-utils libwmf-bin python3 python3-openpyxl python3-ezdxf python3-shapely
+  libxml2-utils libwmf-bin python3 python3-openpyxl python3-ezdxf python3-shapely xvfb xauth
   exfat-fuse exfatprogs fuse3 e2fsprogs util-linux
 )
 

@@ -3142,7 +3142,8 @@ TEST(MachineExportRecords, TemporariesNothingHereAccountsForStayAndAreNamed) {
   // A start stopped by a change the disk refuses (a busy file, played by a
   // mount) keeps the journal: the temporaries it names wait for it, and only
   // the one nothing accounts for is named so.
-  if (::geteuid() != 0) return;
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "a start stopped by a change the disk refuses is played by a mount, which needs root";
   SCOPED_TRACE("the start stopped by a change the disk refuses");
   Plant plant(orders);
   Holding operatorFiles;
@@ -7101,7 +7102,7 @@ TEST(MachineExportSticksTwoWorkingFolders, AnExportKilledBeforeItsJournalMakesNo
       PlayStickDay("Bottero", d.day);
       continue;
     }
-    if (!exportday::CanMount()) continue;  // a refused change is played by a mount
+    if (!exportday::CanMount()) GTEST_SKIP() << "a refused change is played by a mount, which needs root";
     const int f = exportday::FormatIndex("Bottero");
     exportday::Day played(f, false);
     played.PlayEveryStep();
@@ -7260,7 +7261,7 @@ TEST(MachineExportRecords, AnExportKilledUnderANoteAnotherKilledExportGaveLeaves
   const int nc = exportday::FormatIndex("N-numbered NC");
   for (const bool stick : {false, true}) {
     SCOPED_TRACE(stick ? "on a stick" : "in a folder");
-    if (stick && !exportday::StickDays()) continue;
+    if (stick && !exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
     auto step = [&](Act act, int order, int work, int result, int k = 1) {
       return exportday::Step{nc, stick, act, order, work, result, k};
     };

@@ -36,8 +36,8 @@ program_of() {
 
 targets=()
 for day in "${days[@]}"; do
-  read -r target _ <<<"$(program_of "$day")"
-  targets+=("$target")
+  spec="$(program_of "$day")" || exit 2
+  targets+=("${spec%% *}")
 done
 . "$top/tools/setup.sh"
 if [ ! -f "$top/build/CMakeCache.txt" ]; then

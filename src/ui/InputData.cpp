@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDate>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLabel>
@@ -1274,7 +1273,8 @@ void TDataInput::ClearWorkSheet() {
   Control<QLineEdit>("Edit5")->clear();
   for (const char* name : {"Edit2", "Edit23", "Edit4", "Edit6", "Edit7"})
     Control<QLineEdit>(name)->setText("0");
-  Control<QLineEdit>("Edit3")->setText(QDate::currentDate().toString("yyyy-MM-dd"));
+  // Today as the program's clock has it, as every other date it gives.
+  Control<QLineEdit>("Edit3")->setText(Q(DateToText(std::floor(App().services->Now()))));
   CheckRadio(Control<QRadioButton>("RadioButton7"));
   Control<QCheckBox>("CheckBox20")->setChecked(false);
   // The rotation choice belongs to the work sheet: a new one, at start-up as

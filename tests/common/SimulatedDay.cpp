@@ -17,6 +17,22 @@ std::optional<long long> EnvNumber(const char* name) {
   return n;
 }
 
+// A seed drawn from the clock, for exploring: every run plays new days.
+std::uint64_t ClockSeed() {
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007ULL;
+}
+
+// The last day a seed asked for by name plays: the list's for it, else the
+// latest any seed of the list plays to.
+int LastDayOf(std::uint64_t seed, const std::vector<Replay>& replayed) {
+  int latest = 0;
+  for (const Replay& r : replayed) {
+    if (r.seed == seed) return r.lastDay;
+    latest = std::max(latest, r.lastDay);
+  }
+  return latest;
+}
+
 }  // namespace
 
 double Now() {
@@ -24,25 +40,33 @@ double Now() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-Budget ReadBudget(double defaultSeconds, int defaultSteps, int defaultDays) {
+std::vector<Budget> ReadBudgets(const std::vector<Replay>& replayed, int defaultSteps) {
   Budget b;
-  b.seconds = defaultSeconds;
-  b.steps = defaultSteps;
-  b.days = defaultDays;
-  if (auto v = EnvNumber("VETRIX_SIM_SEED")) {
-    b.seed = static_cast<std::uint64_t>(*v);
-  } else {
-    b.seed = static_cast<std::uint64_t>(
-                 std::chrono::system_clock::now().time_since_epoch().count()) %
-             1000000007ULL;
+  b.steps = static_cast<int>(EnvNumber("VETRIX_SIM_STEPS").value_or(defaultSteps));
+  b.verbose = EnvNumber("VETRIX_SIM_VERBOSE").value_or(0) != 0;
+  b.all = static_cast<int>(EnvNumber("VETRIX_SIM_ALL").value_or(0));
+  const auto seed = EnvNumber("VETRIX_SIM_SEED");
+  const auto seconds = EnvNumber("VETRIX_SIM_SECONDS");
+  const auto days = EnvNumber("VETRIX_SIM_DAYS");
+  const auto day = EnvNumber("VETRIX_SIM_DAY");
+  if (!seed && !seconds) {
+    std::vector<Budget> runs;
+    for (const Replay& r : replayed) {
+      b.seed = r.seed;
+      b.firstDay = r.firstDay;
+      b.lastDay = r.lastDay;
+      runs.push_back(b);
+    }
+    return runs;
   }
-  if (auto v = EnvNumber("VETRIX_SIM_DAY")) b.day = static_cast<int>(*v);
-  if (auto v = EnvNumber("VETRIX_SIM_SECONDS")) b.seconds = static_cast<double>(*v);
-  if (auto v = EnvNumber("VETRIX_SIM_DAYS")) b.days = static_cast<int>(*v);
-  if (auto v = EnvNumber("VETRIX_SIM_STEPS")) b.steps = static_cast<int>(*v);
-  if (auto v = EnvNumber("VETRIX_SIM_VERBOSE")) b.verbose = *v != 0;
-  if (auto v = EnvNumber("VETRIX_SIM_ALL")) b.all = static_cast<int>(*v);
-  return b;
+  b.seed = seed ? static_cast<std::uint64_t>(*seed) : ClockSeed();
+  // Exploring plays on until its time is up; a seed named plays from its
+  // first day to the last the list gives it, or the days asked for.
+  b.seconds = static_cast<double>(seconds.value_or(0));
+  b.lastDay = seconds ? 1000000000 : LastDayOf(b.seed, replayed);
+  if (days) b.lastDay = static_cast<int>(*days) - 1;
+  if (day) b.day = b.firstDay = b.lastDay = static_cast<int>(*day);
+  return {b};
 }
 
 std::mt19937_64 DayRandom(std::uint64_t seed, int day) {
@@ -67,10 +91,13 @@ std::string Report(const std::string& name, std::uint64_t seed, int day,
 }
 
 void PrintStart(const std::string& name, const Budget& b) {
-  std::printf("%s: seed %llu (replay with VETRIX_SIM_SEED=%llu), %g s, %d actions a day%s\n",
-              name.c_str(), static_cast<unsigned long long>(b.seed),
-              static_cast<unsigned long long>(b.seed), b.seconds, b.steps,
-              b.day >= 0 ? ", one day only" : "");
+  const auto seed = static_cast<unsigned long long>(b.seed);
+  if (b.seconds > 0)
+    std::printf("%s: seed %llu (replay with VETRIX_SIM_SEED=%llu), %g s, %d actions a day\n", name.c_str(), seed,
+                seed, b.seconds, b.steps);
+  else
+    std::printf("%s: seed %llu, days %d to %d, %d actions a day\n", name.c_str(), seed, b.firstDay, b.lastDay,
+                b.steps);
   std::fflush(stdout);
 }
 
@@ -88,6 +115,6 @@ std::string FailureKind(const std::string& message) {
   return kind;
 }
 
-bool TimeUp(const Budget& b, double startedAt) { return Now() - startedAt >= b.seconds; }
+bool TimeUp(const Budget& b, double startedAt) { return b.seconds > 0 && Now() - startedAt >= b.seconds; }
 
 }  // namespace sim

@@ -6,16 +6,25 @@
 // A simulator gives three things: how to draw one action from the random
 // source, how to describe an action for a person, and how to play a whole
 // sequence on a fresh world (checking the invariants after every step). The
-// runner plays day after day within its budget; on a failure it shrinks the
-// sequence to the shortest it can find that still fails and reports it, with
-// the seed and day that replay it.
+// runner plays the days it is given; on a failure it shrinks the sequence to
+// the shortest it can find that still fails and reports it, with the seed and
+// day that replay it.
+//
+// In the suite each simulator replays a fixed list of seeds kept beside it,
+// each for a fixed range of days, so one version of the program gets one
+// verdict whatever the machine's speed or load. New seeds are searched for
+// outside the suite (tools/explore_days.sh): a day they find failing joins the
+// list once the fault is mended.
 //
 // Environment (all optional):
-//   VETRIX_SIM_SEED     the seed (default: drawn from the clock; always printed)
+//   VETRIX_SIM_SECONDS  explore: play new days of one seed for this long (the
+//                       seed drawn from the clock unless VETRIX_SIM_SEED names it)
+//   VETRIX_SIM_SEED     play this seed alone: the days its list gives it, or
+//                       VETRIX_SIM_DAYS days (always printed)
 //   VETRIX_SIM_DAY      play only this day of the seed (replay of a report)
-//   VETRIX_SIM_SECONDS  the time budget (default: the simulator's own)
-//   VETRIX_SIM_DAYS     the number of days at most (default: the simulator's own)
-//   VETRIX_SIM_STEPS    the actions a day (default: the simulator's own)
+//   VETRIX_SIM_DAYS     the number of days of the seed played
+//   VETRIX_SIM_STEPS    the actions a day (default: the simulator's own; a
+//                       day replays only with the actions a day it was found with)
 //   VETRIX_SIM_VERBOSE  1: print every action as it is played
 //   VETRIX_SIM_ALL      N > 0: play on after a failure and report up to N
 //                       failures of different kinds (by the first line of what
@@ -41,19 +50,29 @@ struct Failure {
   std::string message;  // what did not hold
 };
 
-// The budget of one run of a simulator.
+// Days of one seed the suite replays: firstDay to lastDay, both played.
+struct Replay {
+  std::uint64_t seed = 0;
+  int firstDay = 0;
+  int lastDay = 0;
+};
+
+// The budget of one run of a simulator: one seed, a range of its days.
 struct Budget {
-  std::uint64_t seed = 0;  // the seed of the run
-  int day = -1;            // >= 0: play only that day
-  double seconds = 20;     // time budget for the whole run
-  int days = 1000000;      // days at most
+  std::uint64_t seed = 0;
+  int day = -1;            // >= 0: play only that day (a report replayed)
+  int firstDay = 0;        // the days played, both ends included
+  int lastDay = 0;
+  double seconds = 0;      // > 0: stop starting days once this time is up (exploring)
   int steps = 40;          // actions drawn a day
   bool verbose = false;    // print every action as it is played
   int all = 0;             // > 0: collect up to this many failures of different kinds
 };
 
-// The budget from the environment over the simulator's defaults.
-Budget ReadBudget(double defaultSeconds, int defaultSteps, int defaultDays = 1000000);
+// The runs the environment asks for over the simulator's fixed list of days
+// and its actions a day: the list itself, one seed, or one seed explored for
+// a time.
+std::vector<Budget> ReadBudgets(const std::vector<Replay>& replayed, int defaultSteps);
 
 // The random source of one day of a run: the same seed and day draw the same.
 std::mt19937_64 DayRandom(std::uint64_t seed, int day);
@@ -141,18 +160,18 @@ std::string Report(const std::string& name, std::uint64_t seed, int day,
 // Prints the line every run starts with (name, seed, budget).
 void PrintStart(const std::string& name, const Budget& b);
 
-// Whether the run's time is up.
+// Whether an exploring run's time is up (a run of counted days has none).
 bool TimeUp(const Budget& b, double startedAt);
 
-// Plays days within the budget; stops at the first failure and shrinks it
+// Plays the budget's days; stops at the first failure and shrinks it
 // (with Budget::all, goes on and collects failures of different kinds).
 template <class Action>
 RunResult Run(const Simulator<Action>& s, const Budget& b) {
   PrintStart(s.name, b);
   RunResult r;
   const double start = Now();
-  const int first = b.day >= 0 ? b.day : 0;
-  const int last = b.day >= 0 ? b.day : b.days - 1;
+  const int first = b.firstDay;
+  const int last = b.lastDay;
   std::vector<std::string> kinds;
   // With Budget::all, the failures of new kinds, shrunk once the days are played.
   struct Found {
@@ -192,9 +211,10 @@ RunResult Run(const Simulator<Action>& s, const Budget& b) {
     }
   }
   // The first failure found is shrunk in full, those after it within as
-  // much time again as the days had (their seed and day replay them).
+  // much time again as the days took (their seed and day replay them; how
+  // far they shrink changes the report, never the verdict).
   std::string reports;
-  const double shrinkUntil = Now() + b.seconds;
+  const double shrinkUntil = Now() + std::max(Now() - start, 1.0);
   for (std::size_t k = 0; k < found.size(); ++k) {
     if (s.passOver) s.passOver(std::vector<std::string>(kinds.begin(), kinds.begin() + static_cast<std::ptrdiff_t>(k)));
     Failure failure = found[k].failure;
@@ -208,6 +228,22 @@ RunResult Run(const Simulator<Action>& s, const Budget& b) {
   }
   if (!found.empty()) r.report = reports;
   return r;
+}
+
+// Plays the runs in turn, stopping at the first that fails unless failures
+// are being collected (Budget::all).
+template <class Action>
+RunResult RunAll(const Simulator<Action>& s, const std::vector<Budget>& budgets) {
+  RunResult total;
+  for (const Budget& b : budgets) {
+    const RunResult r = Run(s, b);
+    total.daysPlayed += r.daysPlayed;
+    total.stepsPlayed += r.stepsPlayed;
+    if (!r.report) continue;
+    total.report = total.report.value_or("") + *r.report;
+    if (b.all <= 0) break;
+  }
+  return total;
 }
 
 }  // namespace sim

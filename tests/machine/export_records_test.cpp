@@ -3142,7 +3142,8 @@ TEST(MachineExportRecords, TemporariesNothingHereAccountsForStayAndAreNamed) {
   // A start stopped by a change the disk refuses (a busy file, played by a
   // mount) keeps the journal: the temporaries it names wait for it, and only
   // the one nothing accounts for is named so.
-  if (::geteuid() != 0) return;
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "a start stopped by a change the disk refuses is played by a mount, which needs root";
   SCOPED_TRACE("the start stopped by a change the disk refuses");
   Plant plant(orders);
   Holding operatorFiles;
@@ -6428,6 +6429,23 @@ class Day {
 
 }  // namespace exportday
 
+// The days the suite replays (seed, first day, last day).
+const std::vector<sim::Replay> kReplayedDays = {
+    // Regressions: a program taken as this working folder's own on its name
+    // and size, programs found by their bytes taken as vouched for, removals
+    // going on after the folder went away, a refused removal taken as done.
+    {46001, 0, 3}, {46002, 0, 4}, {46003, 0, 3}, {1401, 0, 0}, {1402, 0, 0}, {1403, 0, 0},
+    {502, 0, 0}, {503, 1, 1}, {505, 11, 11}, {604, 0, 0}, {606, 1, 1}, {23, 1, 1}, {21, 6, 6},
+    {27, 2, 2}, {24, 5, 5},
+    // A cut-off export's temporary counted as evidence; notes matched to
+    // journals by process number; the note's trust switched off; the list of
+    // what is still to remove dropped from the folder-away message.
+    {401, 1, 2}, {411, 3, 3}, {12, 0, 0}, {1, 14, 14},
+    // Faults found by the day and mended.
+    {403, 28, 28}, {405, 0, 0}, {31047, 20, 20}, {41008, 19, 19}, {31005, 0, 0}, {31021, 8, 8},
+    {1071002, 68, 68}, {73, 23, 23}, {208, 2, 2}, {985470797, 145, 145}, {101, 29, 29}, {2402, 42, 42},
+};
+
 TEST(SimulatedDay, ExportFolders) {
   sim::Simulator<exportday::Step> s;
   s.name = "SimulatedDay.ExportFolders";
@@ -6456,7 +6474,7 @@ TEST(SimulatedDay, ExportFolders) {
   if (!exportday::CanMount())
     std::printf("SimulatedDay.ExportFolders: no mount can be made here (it needs root): exports through a second "
                 "mount path are not played, a read-only folder is played by its rights\n");
-  const sim::RunResult r = sim::Run(s, sim::ReadBudget(20, 30));
+  const sim::RunResult r = sim::RunAll(s, sim::ReadBudgets(kReplayedDays, 30));
   std::printf("SimulatedDay.ExportFolders: %d days, %d steps played\n", r.daysPlayed, r.stepsPlayed);
   ASSERT_FALSE(r.report) << *r.report;
 }
@@ -7084,7 +7102,7 @@ TEST(MachineExportSticksTwoWorkingFolders, AnExportKilledBeforeItsJournalMakesNo
       PlayStickDay("Bottero", d.day);
       continue;
     }
-    if (!exportday::CanMount()) continue;  // a refused change is played by a mount
+    if (!exportday::CanMount()) GTEST_SKIP() << "a refused change is played by a mount, which needs root";
     const int f = exportday::FormatIndex("Bottero");
     exportday::Day played(f, false);
     played.PlayEveryStep();
@@ -7243,7 +7261,7 @@ TEST(MachineExportRecords, AnExportKilledUnderANoteAnotherKilledExportGaveLeaves
   const int nc = exportday::FormatIndex("N-numbered NC");
   for (const bool stick : {false, true}) {
     SCOPED_TRACE(stick ? "on a stick" : "in a folder");
-    if (stick && !exportday::StickDays()) continue;
+    if (stick && !exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
     auto step = [&](Act act, int order, int work, int result, int k = 1) {
       return exportday::Step{nc, stick, act, order, work, result, k};
     };

@@ -816,10 +816,17 @@ TEST(StoreBookings, ABookingMadeWhileTheQuestionWasOpenIsAskedAboutBeforeTheStor
   EXPECT_EQ(w.Check(), std::nullopt);
 }
 
+// The days the suite replays (seed, first day, last day).
+const std::vector<sim::Replay> kReplayedDays = {
+    // A saved result or a work sheet saved under another name booked again,
+    // a split row or a second row of one stock hiding a booking (seeds 1 and
+    // 3); rows taken dearest first (413710972).
+    {1, 0, 99}, {3, 0, 99}, {413710972, 0, 49}, {2, 0, 49}, {724489735, 0, 49},
+};
+
 TEST(SimulatedDay, StoreAndBookings) {
   sim::Simulator<Action> s{"SimulatedDay.StoreAndBookings", Draw, Describe, Play};
-  const sim::Budget budget = sim::ReadBudget(20, 30);
-  const sim::RunResult result = sim::Run(s, budget);
+  const sim::RunResult result = sim::RunAll(s, sim::ReadBudgets(kReplayedDays, 30));
   std::printf("SimulatedDay.StoreAndBookings: %d days, %d steps played\n", result.daysPlayed, result.stepsPlayed);
   ASSERT_FALSE(result.report) << *result.report;
 }

@@ -2009,10 +2009,19 @@ sim::Simulator<ShapeAction> ShapesSimulator(const char* name) {
   return s;
 }
 
+// The days the suite replays (seed, first day, last day).
+const std::vector<sim::Replay> kReplayedDays = {
+    // Regressions: naming a removed curve, a saved size left unsaid; the
+    // cut judged on circles through a few points, DXF panes' middle lines.
+    {1, 0, 2}, {2, 0, 1}, {3, 0, 0}, {6, 0, 0}, {12, 1, 1}, {13, 0, 0},
+    // Arcs and circles through points leaving their glass, trapezoids ground
+    // short, a parting switched off, a slip width of 0.
+    {204, 0, 0}, {7, 0, 0}, {17, 0, 0}, {8, 0, 0}, {25, 0, 0}, {542671114, 3, 3}, {957195647, 0, 0},
+};
+
 TEST(SimulatedDay, ShapesAndFiles) {
   const sim::Simulator<ShapeAction> s = ShapesSimulator("SimulatedDay.ShapesAndFiles");
-  const sim::Budget b = sim::ReadBudget(25, 16);
-  const sim::RunResult r = sim::Run(s, b);
+  const sim::RunResult r = sim::RunAll(s, sim::ReadBudgets(kReplayedDays, 16));
   std::printf("SimulatedDay.ShapesAndFiles: %d days, %d steps played\n", r.daysPlayed, r.stepsPlayed);
   ASSERT_FALSE(r.report.has_value()) << *r.report;
 }

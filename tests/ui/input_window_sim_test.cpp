@@ -1281,6 +1281,21 @@ std::optional<sim::Failure> Play(const std::vector<Action>& actions, bool verbos
   return std::nullopt;
 }
 
+// The days the suite replays (seed, first day, last day).
+const std::vector<sim::Replay> kReplayedDays = {
+    // Regressions: a command run without taking the cell, a shape written
+    // over a begun row, a chosen size without the default grinding, a way out
+    // posting the row without marking the sheet changed, the save's changed
+    // mark cleared again.
+    {101, 0, 6}, {102, 0, 5}, {103, 0, 5}, {91, 0, 2}, {92, 0, 2}, {93, 0, 2}, {1, 0, 10}, {3, 0, 8},
+    // Faults found by the day and mended: a check box over a refused cell,
+    // regrouping emptying a begun row, Shift+Tab into the row number, rows a
+    // save left out, a stock or piece row of values of its own dropped.
+    {105, 7, 7}, {55505, 157, 157}, {12121, 65, 65}, {406968452, 8, 8}, {121, 28, 28}, {21, 0, 0},
+    {21, 10, 10}, {123, 22, 22}, {2, 3, 3}, {623953162, 7, 7}, {33, 214, 214}, {44, 276, 276},
+    {66, 60, 60}, {416936311, 0, 0},
+};
+
 TEST(SimulatedDay, InputWindow) {
   // Each day starts the program in a working folder of its own: in memory,
   // where the machine has it, its database's syncs cost the day nothing.
@@ -1290,9 +1305,8 @@ TEST(SimulatedDay, InputWindow) {
     QByteArray was;
     ~TRestore() { was.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", was); }
   } restore{tmp};
-  const sim::Budget budget = sim::ReadBudget(20, 15);
   sim::Simulator<Action> s{"SimulatedDay.InputWindow", Draw, Describe, Play};
-  const sim::RunResult r = sim::Run(s, budget);
+  const sim::RunResult r = sim::RunAll(s, sim::ReadBudgets(kReplayedDays, 15));
   std::printf("SimulatedDay.InputWindow: %d days, %d actions played\n", r.daysPlayed, r.stepsPlayed);
   ASSERT_FALSE(r.report.has_value()) << *r.report;
 }

@@ -3013,15 +3013,29 @@ TEST(SettingsFiles, ABigEndianUnicodeLineBegunByAMarkAndCutInsideAUnitIsNamedAsW
   EXPECT_TRUE(Named(seen.said, line + "\xEF\xBF\xBD")) << (seen.said.empty() ? "" : seen.said.front());
 }
 
+// The days the suite replays (seed, first day, last day).
+const std::vector<sim::Replay> kReplayedDays = {
+    // Regressions of the reader and the exit (a mark no longer proving UTF-8,
+    // an unreadable access code line no longer locking, the exit writing over
+    // a newer file).
+    {11, 0, 0}, {12, 0, 0}, {13, 0, 1}, {14, 2, 2}, {15, 0, 0}, {16, 0, 1},
+    // A mark no longer proving UTF-8; a Big5 reading taken for GB18030.
+    {202, 3, 3}, {706, 0, 0}, {7002, 12, 12}, {404, 4, 4},
+    // An append while the program runs lost at the exit; an ANSI file read
+    // as Latin-1 and saved as UTF-8; a mark-begun line of a Unicode file.
+    {303, 0, 1}, {403, 1, 1}, {474837701, 3, 3},
+};
+
 TEST(SimulatedDay, SettingsFiles) {
-  sim::Budget budget = sim::ReadBudget(25, 12);
+  std::vector<sim::Budget> budgets = sim::ReadBudgets(kReplayedDays, 12);
   // A faulty version usually fails every day at the first of its faults (a
   // pasted key, an edit made while the program runs): the run goes on past
-  // the kinds it has reported, so the others show within the budget too.
-  if (!std::getenv("VETRIX_SIM_ALL")) budget.all = 20;
+  // the kinds it has reported, so the others show within the days too.
+  if (!std::getenv("VETRIX_SIM_ALL"))
+    for (sim::Budget& b : budgets) b.all = 20;
   sim::Simulator<Action> s{"SimulatedDay.SettingsFiles", Draw, Describe, Play, Kind,
                            [](const std::vector<std::string>& kinds) { PassedOver() = kinds; }};
-  const sim::RunResult r = sim::Run(s, budget);
+  const sim::RunResult r = sim::RunAll(s, budgets);
   PassedOver().clear();
   std::printf("SimulatedDay.SettingsFiles: %d days, %d actions played\n", r.daysPlayed, r.stepsPlayed);
   ASSERT_FALSE(r.report.has_value()) << *r.report;

@@ -7,6 +7,7 @@
 
 #include "UiFixture.h"
 #include "app/Application.h"
+#include "platform/Convert.h"
 #include "platform/IniFile.h"
 #include "ui/Forms.h"
 #include "ui/InputData.h"
@@ -30,10 +31,11 @@ TEST(WindowFlow, StartLeavesTheInputWindowAloneAndExitCanBeCancelled) {
     EXPECT_EQ(main->ShowCount(), 1);
     EXPECT_FALSE(App().StartupPending);
     EXPECT_FALSE(input->ShapeTimerOn());
-    // A fresh work sheet: empty name, today's date, no stored result.
+    // A fresh work sheet: empty name, today's date (by the program's clock),
+    // no stored result.
     EXPECT_EQ(input->Control<QLineEdit>("Edit1")->text(), "");
     EXPECT_EQ(input->Control<QLineEdit>("Edit2")->text(), "0");
-    EXPECT_EQ(input->Control<QLineEdit>("Edit3")->text(), QDate::currentDate().toString("yyyy-MM-dd"));
+    EXPECT_EQ(input->Control<QLineEdit>("Edit3")->text().toStdString(), DateToText(f.fake.clock));
     EXPECT_FALSE(input->Action("ToolButton11")->isEnabled());
     EXPECT_FALSE(App().WorkSheet.Modified);
 

@@ -1,0 +1,99 @@
+#include "platform/EditedFile.h"
+
+#include <vector>
+
+#include "platform/IniFile.h"
+#include "platform/TextCodec.h"
+#include "platform/TextFile.h"
+
+namespace vetrix {
+
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Notepad's "Unicode" and "Unicode big endian" saves: the text after the mark.
+std::optional<std::string> UnicodeText(std::string_view bytes) {
+  if (bytes.substr(0, 2) == "\xFF\xFE") return Utf16ToUtf8(bytes.substr(2), false);
+  if (bytes.substr(0, 2) == "\xFE\xFF") return Utf16ToUtf8(bytes.substr(2), true);
+  return std::nullopt;
+}
+
+bool Ascii(std::string_view bytes) {
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// The lines, from 1, where an editor put the replacement character for
+// characters it could not read.
+std::vector<size_t> ReplacedLines(const std::vector<std::string>& lines) {
+  std::vector<size_t> out;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].find(kReplacement) != std::string::npos) out.push_back(i + 1);
+  return out;
+}
+
+// The lines, from 1, that are hanzi saved as the letters of another code
+// page, and the first of them with what it was.
+std::vector<size_t> MisreadLines(const std::vector<std::string>& lines, std::string& example) {
+  std::vector<size_t> out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::optional<std::string> meant = SettingsTextMisread(lines[i]);
+    if (!meant) continue;
+    out.push_back(i + 1);
+    if (example.empty()) example = "第" + std::to_string(i + 1) + "行的“" + lines[i] + "”原是“" + *meant + "”";
+  }
+  return out;
+}
+
+// Why the text an editor saved is not the text written, or "": `lines` are
+// the text as that editor saved it.
+std::string SpoiltText(const std::vector<std::string>& lines, std::string_view kind, std::string_view path,
+                       bool replacementsAreTheEditors) {
+  const std::string tail = "，没有打开。请在编辑器中把这些文字改回原来的文字，或改用编辑器保存之前的文件：" + std::string(path);
+  if (replacementsAreTheEditors)
+    if (const std::vector<size_t> replaced = ReplacedLines(lines); !replaced.empty())
+      return "此" + std::string(kind) + "被一个按 UTF-8 打开的编辑器保存过：第" + LineNumbersText(replaced) +
+             "行的文字已变成“" + std::string(kReplacement) + "”，原来的文字已经丢失" + tail;
+  std::string example;
+  if (const std::vector<size_t> misread = MisreadLines(lines, example); !misread.empty())
+    return "此" + std::string(kind) + "被一个按另一种编码打开它的编辑器保存过：第" + LineNumbersText(misread) +
+           "行的文字已不是写下的文字（" + example + "）" + tail;
+  return "";
+}
+
+}  // namespace
+
+TEditedFileText DecodeEditedRecordFile(std::string_view bytes, std::string_view kind, std::string_view path) {
+  TEditedFileText out;
+  // A Unicode save keeps every character: its replacement characters, if
+  // any, were text before it.
+  if (std::optional<std::string> unicode = UnicodeText(bytes)) {
+    out.refusal = SpoiltText(SplitLines(*unicode), kind, path, false);
+    if (out.refusal.empty()) out.text = std::move(unicode);
+    return out;
+  }
+  // What an editor that misread the file saved is UTF-8 (with a mark or
+  // without): its lines are looked at as such, whatever reading the bytes get.
+  std::string_view utf8 = bytes;
+  if (utf8.substr(0, kUtf8Mark.size()) == kUtf8Mark) utf8.remove_prefix(kUtf8Mark.size());
+  if (!Ascii(utf8) && IsValidUtf8(utf8)) {
+    out.refusal = SpoiltText(SplitLines(utf8), kind, path, true);
+    if (!out.refusal.empty()) return out;
+  }
+  std::string doubt;
+  out.text = DecodeEditedFileText(bytes, &doubt);
+  if (!out.text)
+    out.refusal = "此" + std::string(kind) + "的文字按 ANSI（GB18030）和按 UTF-8 都能读出，分不清是按哪一种保存的，没有打开：" +
+                  doubt + "。请用编辑器把它另存为 ANSI 或“UTF-8 带 BOM”后再打开：" + std::string(path);
+  return out;
+}
+
+std::string DecodeEditedRecordFileHead(std::string_view bytes) {
+  if (std::optional<std::string> unicode = UnicodeText(bytes)) return *unicode;
+  return DecodeFileText(bytes);
+}
+
+}  // namespace vetrix

@@ -441,11 +441,13 @@ bool TResult_File::LoadResultFile(const std::string& path) {
   // A line more or less in a list's record is named with the record; a file
   // that ends inside one is incomplete.
   TRecordLayoutFault layout;
-  const char* list = "原材料";  // the list being read
+  const char* list = "原材料";  // the list being read, as entered or as laid out
   TBigPeiceRecordNode* orderStock = ReadStockListText(memo, index, R.StockNodePool, &layout);
+  if (!layout.broken) list = "排版用的原材料";
   TBigPeiceRecordNode* runStock = ReadStockListText(memo, index, R.StockNodePool, &layout);
   if (!layout.broken) list = "订单材料";
   TpeiceNode* orderPieces = ReadPeiceListText(memo, index, &layout);
+  if (!layout.broken) list = "排版用的订单材料";
   TpeiceNode* runPieces = ReadPeiceListText(memo, index, &layout);
   if (!layout.broken) list = "异形图形";
   TSpecialShapes shapes;

@@ -24,8 +24,9 @@ struct TEditedFileText {
 };
 TEditedFileText DecodeEditedRecordFile(std::string_view bytes, std::string_view kind, std::string_view path);
 
-// The first bytes of such a file, for a look at its header before it is read
-// whole: a Unicode save as written, anything else as DecodeFileText.
+// Such a file's bytes (or its first bytes) for a look at its layout before
+// its texts are judged: a Unicode save as written, anything else as
+// DecodeFileText.
 std::string DecodeEditedRecordFileHead(std::string_view bytes);
 
 }  // namespace vetrix

@@ -76,13 +76,17 @@ TEditedFileText DecodeEditedRecordFile(std::string_view bytes, std::string_view 
     return out;
   }
   // What an editor that misread the file saved is UTF-8 (with a mark or
-  // without): its lines are looked at as such, whatever reading the bytes get.
-  std::string_view utf8 = bytes;
-  if (utf8.substr(0, kUtf8Mark.size()) == kUtf8Mark) utf8.remove_prefix(kUtf8Mark.size());
-  if (!Ascii(utf8) && IsValidUtf8(utf8)) {
-    out.refusal = SpoiltText(SplitLines(utf8), kind, path, true);
-    if (!out.refusal.empty()) return out;
-  }
+  // without): each line whose bytes read as UTF-8 is looked at as such,
+  // whatever reading the file gets. Line by line, so that a byte elsewhere
+  // that is no UTF-8 hides nothing, and a line the program saves again with
+  // the same bytes is judged the same when opened again.
+  std::string_view body = bytes;
+  if (body.substr(0, kUtf8Mark.size()) == kUtf8Mark) body.remove_prefix(kUtf8Mark.size());
+  std::vector<std::string> lines = SplitLines(body);
+  for (std::string& line : lines)
+    if (Ascii(line) || !IsValidUtf8(line)) line.clear();
+  out.refusal = SpoiltText(lines, kind, path, true);
+  if (!out.refusal.empty()) return out;
   std::string doubt;
   out.text = DecodeEditedFileText(bytes, &doubt);
   if (!out.text)

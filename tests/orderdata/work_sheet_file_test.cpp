@@ -1068,7 +1068,13 @@ TEST(WorkSheetFile, AWorkSheetAnEditorReadInAnotherCodePageIsNamedAndRefused) {
   test::TempFolder tmp;
   Sheet s(tmp / "db");
   ASSERT_TRUE(s.ok);
-  const std::string gb = GbFile(SavedOrderLines(s, tmp / "order.wst"));
+  const std::vector<std::string> lines = SavedOrderLines(s, tmp / "order.wst");
+  const std::string gb = GbFile(lines);
+  // VS Code's save, then the note typed again in Notepad (ANSI): the file is
+  // no UTF-8 as a whole any more.
+  std::string vsCodeThenNotepad = test::Utf8EditorSave(gb);
+  const size_t noteAt = vsCodeThenNotepad.find("\r\n") + 2;
+  vsCodeThenNotepad.replace(noteAt, vsCodeThenNotepad.find("\r\n", noteAt) - noteAt, Utf8ToGb18030(lines[1]));
   const std::string name = "华东门窗0615";
   const std::string misread = "此工作单被一个按另一种编码打开它的编辑器保存过：第1–2、";
   auto shownAs = [&name](const char* page) {
@@ -1082,6 +1088,8 @@ TEST(WorkSheetFile, AWorkSheetAnEditorReadInAnotherCodePageIsNamedAndRefused) {
   const Case cases[] = {
       {"VS Code's UTF-8 save", test::Utf8EditorSave(gb), "此工作单被一个按 UTF-8 打开的编辑器保存过：第1–2、",
        "行的文字已变成“\xEF\xBF\xBD”，原来的文字已经丢失，没有打开。"},
+      {"VS Code's UTF-8 save, then a line typed in Notepad", vsCodeThenNotepad,
+       "此工作单被一个按 UTF-8 打开的编辑器保存过：第1、", "行的文字已变成“\xEF\xBF\xBD”"},
       {"Notepad of a Western Windows, UTF-8", test::ReadInCodePage(gb, "CP1252"), misread, shownAs("CP1252")},
       {"Notepad of a Western Windows, Unicode", test::UnicodeSave(test::ReadInCodePage(gb, "CP1252"), false), misread,
        shownAs("CP1252")},

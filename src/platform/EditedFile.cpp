@@ -1,5 +1,6 @@
 #include "platform/EditedFile.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/IniFile.h"
@@ -35,10 +36,19 @@ std::vector<size_t> ReplacedLines(const std::vector<std::string>& lines) {
   return out;
 }
 
+bool HoldsHanzi(const std::string& utf8) {
+  for (const char32_t c : Utf8CodePoints(utf8))
+    if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF)) return true;
+  return false;
+}
+
 // The lines, from 1, that are hanzi saved as the letters of another code
-// page, and the first of them with what it was.
+// page, and the first of them with what it was. An editor that took the file
+// for text of such a page read all of it so: a line that holds hanzi shows
+// the file was read right, and its signs (620°C, 380 µm) are text as written.
 std::vector<size_t> MisreadLines(const std::vector<std::string>& lines, std::string& example) {
   std::vector<size_t> out;
+  if (std::any_of(lines.begin(), lines.end(), HoldsHanzi)) return out;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::optional<std::string> meant = SettingsTextMisread(lines[i]);
     if (!meant) continue;

@@ -1102,6 +1102,22 @@ TEST(WorkSheetFile, AWorkSheetAnEditorReadInAnotherCodePageIsNamedAndRefused) {
     EXPECT_EQ(said.rfind(c.starts, 0), 0u) << said;
     EXPECT_NE(said.find(c.holds), std::string::npos) << said;
   }
+  // Signs a sound editor's UTF-8 save keeps (620°C, 380 µm) beside hanzi read
+  // as hanzi are text as written, not a misreading: such a sheet opens.
+  Sheet u(tmp / "signs");
+  ASSERT_TRUE(u.ok);
+  u.app.SheetHeader.SheetName = "钢化玻璃0615";
+  u.app.SheetHeader.SheetNote = "Tempering 620°C";
+  u.AddRow(u.m.ADOUsePeiceTable, {{"Custmer", std::string("客户甲")}, {"Length", 100.0}, {"Width", 100.0},
+                                  {"Quantity", std::int64_t{1}}, {"Remark", std::string("Film 380 µm")}});
+  const auto signs = tmp / "signs.wst";
+  std::string error;
+  ASSERT_TRUE(u.o.SaveWorkSheet(signs.string(), &error)) << error;
+  ASSERT_TRUE(WriteFileAtomic(signs, "\xEF\xBB\xBF" + Gb18030ToUtf8(FileBytes(signs))));
+  u.o.NewWorkSheet();
+  ASSERT_TRUE(u.o.OpenWorkSheet(signs.string(), &error)) << error;
+  EXPECT_EQ(u.app.SheetHeader.SheetNote, "Tempering 620°C");
+  EXPECT_EQ(u.Pieces(), "1:100x100x1客户甲 ");
 }
 
 // Notepad's "Unicode" and "Unicode big endian" saves of a work sheet open as

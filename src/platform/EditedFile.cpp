@@ -1,6 +1,5 @@
 #include "platform/EditedFile.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/IniFile.h"
@@ -36,22 +35,23 @@ std::vector<size_t> ReplacedLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-bool HoldsHanzi(const std::string& utf8) {
-  for (const char32_t c : Utf8CodePoints(utf8))
-    if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF)) return true;
-  return false;
+int HanziCount(const std::string& utf8) {
+  int n = 0;
+  for (const char32_t c : Utf8CodePoints(utf8)) n += (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF);
+  return n;
 }
 
 // The lines, from 1, that are hanzi saved as the letters of another code
-// page, and the first of them with what it was. An editor that took the file
-// for text of such a page read all of it so: a line that holds hanzi shows
-// the file was read right, and its signs (620°C, 380 µm) are text as written.
+// page, and the first of them with what it was. Each line is judged alone, by
+// its own bytes, so that a line the program saves again with the same bytes
+// is judged the same when opened again. One hanzi read back from two letters
+// is as often a sound text's chance (a sign before a letter: 620°C, 380 µm;
+// the few GB18030 texts whose bytes are UTF-8 too); two in one line are not.
 std::vector<size_t> MisreadLines(const std::vector<std::string>& lines, std::string& example) {
   std::vector<size_t> out;
-  if (std::any_of(lines.begin(), lines.end(), HoldsHanzi)) return out;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::optional<std::string> meant = SettingsTextMisread(lines[i]);
-    if (!meant) continue;
+    if (!meant || HanziCount(*meant) < 2) continue;
     out.push_back(i + 1);
     if (example.empty()) example = "第" + std::to_string(i + 1) + "行的“" + lines[i] + "”原是“" + *meant + "”";
   }

@@ -129,10 +129,24 @@ void ReadRecord(const TSaveMemo& memo, int& index, R& r,
 }
 
 // Steps 1 and 2 of every list reader: true when a record follows; otherwise the
-// line that ended the list (normally "#######") is consumed.
-bool NextRecordFollows(const TSaveMemo& memo, int& index) {
+// line that ended the list (normally "#######") is consumed. Given `fault`, a
+// line that is neither marker is named as where the layout broke after record
+// `record`.
+bool NextRecordFollows(const TSaveMemo& memo, int& index, TRecordLayoutFault* fault = nullptr, int record = 0) {
+  if (fault && fault->broken) return false;
   if (!HasNextLine(memo, index)) return false;
-  return NextMemoLine(memo, index) == kRecordMarker;
+  const std::string& line = NextMemoLine(memo, index);
+  if (line == kRecordMarker) return true;
+  if (line != kListEndMarker) NameRecordLayoutFault(fault, record, index + 1, line, false);
+  return false;
+}
+
+// Given `fault`: false, naming record `record`, when its `lines` lines after
+// `index` run past the end of the file.
+bool RecordFits(const TSaveMemo& memo, int index, size_t lines, int record, TRecordLayoutFault* fault) {
+  if (!fault || index + static_cast<int>(lines) < memo.Count()) return true;
+  NameRecordLayoutFault(fault, record, memo.Count(), "", true);
+  return false;
 }
 
 // Values this close to zero are written as 0 (and kept as 0).
@@ -188,10 +202,13 @@ void WritePeiceListText(TSaveMemo& memo, const TpeiceNode* head) {
   memo.Add(kListEndMarker);
 }
 
-TBigPeiceRecordNode* ReadStockListText(const TSaveMemo& memo, int& index, TStockNodePool& pool) {
+TBigPeiceRecordNode* ReadStockListText(const TSaveMemo& memo, int& index, TStockNodePool& pool,
+                                       TRecordLayoutFault* fault) {
   TBigPeiceRecordNode* head = nullptr;
   TBigPeiceRecordNode* last = nullptr;
-  while (NextRecordFollows(memo, index)) {
+  int place = 0;
+  while (NextRecordFollows(memo, index, fault, place)) {
+    if (!RecordFits(memo, index, kStockFields.size(), ++place, fault)) break;
     TBigPeiceRecordNode* node = NewStockNode(pool);
     ClearStockNode(node);  // pooled nodes keep their old contents; Left and SheetValue stay 0
     ReadRecord(memo, index, static_cast<TBPeice&>(*node), kStockFields);
@@ -210,9 +227,16 @@ TBigPeiceRecordNode* ReadStockListText(const TSaveMemo& memo, int& index, TStock
   return head;
 }
 
-TCustmer_No_Node* ReadCustomerListText(const TSaveMemo& memo, int& index) {
+namespace {
+
+// The customer list of piece `record`, which ends inside that record's text.
+TCustmer_No_Node* ReadCustomers(const TSaveMemo& memo, int& index, TRecordLayoutFault* fault, int record) {
   TCustmer_No_Node* head = nullptr;
-  while (NextRecordFollows(memo, index)) {
+  for (;;) {
+    if (fault && !fault->broken && !HasNextLine(memo, index))
+      NameRecordLayoutFault(fault, record, memo.Count(), "", true);
+    if (!NextRecordFollows(memo, index, fault, record)) break;
+    if (!RecordFits(memo, index, kCustomerFields.size(), record, fault)) break;
     auto* node = NewCustomerNode();
     ReadRecord(memo, index, static_cast<TCustmer_No&>(*node), kCustomerFields);
     if (node->SourceIndex < 0) {
@@ -224,7 +248,13 @@ TCustmer_No_Node* ReadCustomerListText(const TSaveMemo& memo, int& index) {
   return head;
 }
 
-void ReadPeiceText(const TSaveMemo& memo, int& index, TPeice& target) {
+}  // namespace
+
+TCustmer_No_Node* ReadCustomerListText(const TSaveMemo& memo, int& index) {
+  return ReadCustomers(memo, index, nullptr, 0);
+}
+
+void ReadPeiceText(const TSaveMemo& memo, int& index, TPeice& target, TRecordLayoutFault* fault, int record) {
   target = TPeice();
   ReadRecord(memo, index, target, kPeiceFields);
   // Grinding and break-apart edges below zero are no values: read as unreadable
@@ -232,15 +262,17 @@ void ReadPeiceText(const TSaveMemo& memo, int& index, TPeice& target) {
   for (double* v : {&target.GridL, &target.GridW, &target.BX1, &target.BY1, &target.BX2,
                     &target.BY2})
     if (*v < 0) *v = 0;
-  target.Customers = ReadCustomerListText(memo, index);
+  target.Customers = ReadCustomers(memo, index, fault, record);
 }
 
-TpeiceNode* ReadPeiceListText(const TSaveMemo& memo, int& index) {
+TpeiceNode* ReadPeiceListText(const TSaveMemo& memo, int& index, TRecordLayoutFault* fault) {
   TpeiceNode* head = nullptr;
   TpeiceNode* last = nullptr;
-  while (NextRecordFollows(memo, index)) {
+  int place = 0;
+  while (NextRecordFollows(memo, index, fault, place)) {
+    if (!RecordFits(memo, index, kPeiceFields.size(), ++place, fault)) break;
     TpeiceNode* node = NewPeiceNode();
-    ReadPeiceText(memo, index, *node);
+    ReadPeiceText(memo, index, *node, fault, place);
     node->Prev = last;
     node->Next = nullptr;
     if (last)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "optimiser/Data_Define.h"
+#include "platform/MemoLines.h"
 #include "platform/SaveMemo.h"
 
 namespace vetrix {
@@ -29,13 +30,20 @@ void WritePeiceText(TSaveMemo& memo, const TPeice& p);
 // written as one placeholder entry (SourceIndex -1) that readers drop.
 void WriteCustomerListText(TSaveMemo& memo, const TCustmer_No_Node* head);
 
+// The readers below read on whatever the lines hold. Given `fault`, they stop
+// at the first place the list leaves its layout and name it there; with a
+// fault already named they read nothing.
+
 // A stock list in file order, nodes from the pool; number fields of magnitude
 // 0.0001 or less read as 0, as the list writes them.
-TBigPeiceRecordNode* ReadStockListText(const TSaveMemo& memo, int& index, TStockNodePool& pool);
+TBigPeiceRecordNode* ReadStockListText(const TSaveMemo& memo, int& index, TStockNodePool& pool,
+                                       TRecordLayoutFault* fault = nullptr);
 // A piece list in file order; each piece owns the customer list read with it.
-TpeiceNode* ReadPeiceListText(const TSaveMemo& memo, int& index);
-// One piece record into a cleared target, with its customer list.
-void ReadPeiceText(const TSaveMemo& memo, int& index, TPeice& target);
+TpeiceNode* ReadPeiceListText(const TSaveMemo& memo, int& index, TRecordLayoutFault* fault = nullptr);
+// One piece record into a cleared target, with its customer list. `record`
+// is the piece's place, for the fault.
+void ReadPeiceText(const TSaveMemo& memo, int& index, TPeice& target, TRecordLayoutFault* fault = nullptr,
+                   int record = 1);
 // A customer list in file order, placeholder entries dropped.
 TCustmer_No_Node* ReadCustomerListText(const TSaveMemo& memo, int& index);
 

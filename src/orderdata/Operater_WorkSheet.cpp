@@ -8,6 +8,7 @@
 
 #include "orderdata/Session.h"
 #include "platform/Convert.h"
+#include "platform/EditedFile.h"
 #include "optimiser/List_Records.h"
 #include "orderdata/InputWindowLink.h"
 #include "orderdata/Operater.h"
@@ -191,6 +192,18 @@ std::string RecutCurvesOnOpening(TpeiceNode* pieces, TSpecialShapes& shapes,
                         "以下异形图形的切割线超出订单尺寸，订单尺寸已改为切割所需的尺寸，请核对后再优化或输出：");
 }
 
+// The sheet and piece lists after the header, in `stock` and `pieces`; "" when
+// each ends where the file says, else why the sheet is refused.
+std::string ReadLists(const TSaveMemo& memo, int& index, TStockNodePool& pool,
+                      TBigPeiceRecordNode*& stock, TpeiceNode*& pieces) {
+  TRecordLayoutFault fault;
+  stock = ReadStockListText(memo, index, pool, &fault);
+  if (fault.broken) return "文件中" + RecordLayoutFaultText("原材料", fault) + "，文件不能打开！";
+  pieces = ReadPeiceListText(memo, index, &fault);
+  if (fault.broken) return "文件中" + RecordLayoutFaultText("订单材料", fault) + "，文件不能打开！";
+  return "";
+}
+
 // The lines of `faults`, at most ten, then how many more.
 std::string FaultLines(const std::vector<std::string>& faults) {
   constexpr size_t kShown = 10;
@@ -341,7 +354,7 @@ double WorkSheetDate(const std::string& path) {
   auto head = ReadFileHead(file, kHeaderProbeBytes);
   if (!head) return 0;
   TSaveMemo probe;
-  probe.SetText(DecodeFileText(*head));
+  probe.SetText(DecodeEditedRecordFileHead(*head));
   TFileHeader h;
   return ParseHeader(probe, h) ? h.WorkDate : 0;
 }
@@ -359,7 +372,7 @@ bool TOperater::Read(const std::string& path, TSheetHeader& header, std::string*
   auto head = ReadFileHead(file, kHeaderProbeBytes);
   if (!head) return fail("文件无法读取：" + path);
   TSaveMemo probe;
-  probe.SetText(DecodeFileText(*head));
+  probe.SetText(DecodeEditedRecordFileHead(*head));
   TFileHeader h;
   if (!ParseHeader(probe, h)) return fail(kNotWorkSheetText);
   std::error_code ec;
@@ -368,33 +381,47 @@ bool TOperater::Read(const std::string& path, TSheetHeader& header, std::string*
     return fail("文件太大，不能打开（最大 " + std::to_string(kMaxWorkSheetBytes >> 20) + " MB）：" + path);
   auto bytes = ReadFileBytes(file);
   if (!bytes) return fail("文件无法读取：" + path);
-  // A work sheet an editor saved may be UTF-8 without a mark: read as it
-  // was saved where its bytes prove it, refused where they cannot tell.
-  std::string doubt;
-  const std::optional<std::string> text = DecodeEditedFileText(*bytes, &doubt);
-  if (!text)
-    return fail("此工作单的文字按 ANSI（GB18030）和按 UTF-8 都能读出，分不清是按哪一种保存的，没有打开：" + doubt +
-                "。请用编辑器把它另存为 ANSI 或“UTF-8 带 BOM”后再打开：" + path);
-  memo.SetText(*text);
+  // A work sheet an editor saved (UTF-8 with or without a mark, Unicode) is
+  // read as it was saved; one whose texts the editor spoilt, or whose bytes
+  // cannot tell which was meant, is refused with the reason.
+  const TEditedFileText text = DecodeEditedRecordFile(*bytes, "工作单", path);
+  if (!text.text) return fail(text.refusal);
+  memo.SetText(*text.text);
   // Not a work sheet of this layout: nothing is taken over.
   if (!ParseHeader(memo, h)) return fail(kNotWorkSheetText);
 
   int index = kHeaderLines;  // on the empty line; every section reader starts after it
   TStockNodePool& pool = app_.Run.StockNodePool;
-  TBigPeiceRecordNode* stock = ReadStockListText(memo, index, pool);
-  // The price is the one number of a sheet the tables keep as given: it is
-  // held as every other door holds it, so that the own XML, which writes
-  // fifteen digits, reads back the price the work sheet has.
-  for (TBigPeiceRecordNode* s = stock; s != nullptr; s = s->Next) s->Price = HeldPrice(s->Price);
-  TpeiceNode* pieces = ReadPeiceListText(memo, index);
-  // The order pieces of a work sheet have no customer lists of a result.
-  for (TpeiceNode* p = pieces; p != nullptr; p = p->Next) FreeCustomerNodes(p->Customers);
+  TpeiceNode* pieces = nullptr;
+  TBigPeiceRecordNode* stock = nullptr;
+  // A line more or less in a record moves every later field into another:
+  // such a sheet is refused, naming the record, never opened shifted or cut
+  // short (and so never saved so).
+  if (std::string layout = ReadLists(memo, index, pool, stock, pieces); !layout.empty()) {
+    FreeStockNodes(pool, stock);
+    FreePeiceNodesWithCustomers(pieces);
+    return fail(layout);
+  }
   // A special shape beyond the bounds is left out alone, with the order rows
   // that cut it: one record never costs the operator the whole work sheet.
   std::vector<TShapeLeftOut> shapesLeftOut;
   std::string fault;
-  BrimlightShapes_LoadFromMemo(app_.SpecialShapes, memo, index, app_.Machine, &fault,
-                               &shapesLeftOut);
+  TSpecialShapes shapes;
+  TRecordLayoutFault shapesLayout;
+  if (!BrimlightShapes_LoadFromMemo(shapes, memo, index, app_.Machine, &fault, &shapesLeftOut, &shapesLayout)) {
+    FreeStockNodes(pool, stock);
+    FreePeiceNodesWithCustomers(pieces);
+    return fail(shapesLayout.broken ? "文件中" + RecordLayoutFaultText("异形图形", shapesLayout) + "，文件不能打开！"
+                                    : fault);
+  }
+  BrimlightShapes_FreeAll(app_.SpecialShapes);
+  app_.SpecialShapes = std::move(shapes);
+  // The price is the one number of a sheet the tables keep as given: it is
+  // held as every other door holds it, so that the own XML, which writes
+  // fifteen digits, reads back the price the work sheet has.
+  for (TBigPeiceRecordNode* s = stock; s != nullptr; s = s->Next) s->Price = HeldPrice(s->Price);
+  // The order pieces of a work sheet have no customer lists of a result.
+  for (TpeiceNode* p = pieces; p != nullptr; p = p->Next) FreeCustomerNodes(p->Customers);
   LeaveOutShapesOfOversizeRows(pieces, app_.SpecialShapes, shapesLeftOut);
   // So is a sheet or piece record the tables cannot take: beyond the bounds,
   // with trims that take more than the sheet, or without sizes and quantity

@@ -27,4 +27,17 @@ const std::string& NextMemoLine(const TSaveMemo& memo, int& index) {
   return memo.Get(index);
 }
 
+void NameRecordLayoutFault(TRecordLayoutFault* fault, int record, int line, const std::string& found, bool ended) {
+  if (!fault || fault->broken) return;
+  *fault = TRecordLayoutFault{record, line, found, ended, true};
+}
+
+std::string RecordLayoutFaultText(const char* list, const TRecordLayoutFault& fault) {
+  const std::string record = std::string(list) + "的第 " + std::to_string(fault.record > 0 ? fault.record : 1) + " 条记录";
+  if (fault.ended) return record + "不完整（文件在第 " + std::to_string(fault.line) + " 行结束）";
+  return record + (fault.record == 0 ? "之前" : "的") + "行数不对（第 " + std::to_string(fault.line) +
+         " 行应是“&&&&&&”或“#######”，却是" + (fault.found.empty() ? std::string("空行") : "“" + fault.found + "”") +
+         "），可能在编辑器中多了或少了一行";
+}
+
 }  // namespace vetrix

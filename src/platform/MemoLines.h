@@ -28,4 +28,22 @@ inline bool HasNextLine(const TSaveMemo& memo, int index) { return index + 1 < m
 // empty fields and never outside the buffer.
 const std::string& NextMemoLine(const TSaveMemo& memo, int& index);
 
+// Where a list of records read from a file leaves its layout ("&&&&&&" before
+// every record, "#######" after the list): a line more or less in a record (a
+// text an editor split in two, a line deleted) moves every later field, so the
+// line after the record is neither marker; or the file ends inside a record.
+// A file that ends where a list would begin is no fault: what it holds is whole.
+struct TRecordLayoutFault {
+  int record = 0;       // the record after which the layout broke (0: before the first), from 1
+  int line = 0;         // the file's line, from 1, that is no marker (or the last line)
+  std::string found;    // that line's text
+  bool ended = false;   // the file ends inside record `record`
+  bool broken = false;  // set at the first such place
+};
+// Names the place in `fault` (when given) unless a place is named already.
+void NameRecordLayoutFault(TRecordLayoutFault* fault, int record, int line, const std::string& found, bool ended);
+// "订单材料的第 2 条记录的行数不对（第 120 行应是“&&&&&&”或“#######”，却是“900300”），
+// 可能在编辑器中多了或少了一行" for the list named `list`.
+std::string RecordLayoutFaultText(const char* list, const TRecordLayoutFault& fault);
+
 }  // namespace vetrix

@@ -9,11 +9,13 @@
 #include "orderdata/Operater.h"
 #include "orderdata/Session.h"
 #include "platform/Convert.h"
+#include "platform/EditedFile.h"
 #include "optimiser/List_Records.h"
 #include "platform/Limits.h"
 #include "platform/MemoLines.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
+#include "platform/TextFile.h"
 #include "platform/ValueRules.h"
 #include "results/Graph_Control.h"
 #include "results/Stock_Deduction.h"
@@ -412,26 +414,47 @@ bool TResult_File::LoadResultFile(const std::string& path) {
   Services& services = *app_.services;
   // The file is read and its header checked before the result on show is
   // given up, so a wrong file leaves the operator's result as it was.
-  if (!memo.LoadFromFile(PathOf(path))) {
+  const std::optional<std::string> bytes = ReadFileBytes(PathOf(path));
+  if (!bytes) {
     services.MessageBox(kOpenMessageTitle, std::string(kOpenUnreadableText) + path);
     return false;
   }
+  // Whether it is a result file at all is told by its lines, in whatever
+  // encoding; a result file an editor saved is then read as it was saved, or
+  // refused with the reason, as a work sheet is.
+  memo.SetText(DecodeEditedRecordFileHead(*bytes));
   if (!HeaderValid(memo)) {
     services.MessageBox(kOpenMessageTitle, kOpenNotResultText);
     return false;
   }
+  const TEditedFileText text = DecodeEditedRecordFile(*bytes, "优化结果文件", path);
+  if (!text.text) {
+    services.MessageBox(kOpenMessageTitle, text.refusal);
+    return false;
+  }
+  memo.SetText(*text.text);
   TGraph_Control& c = control_;
   TRunState& R = app_.Run;
   // Everything after the header is read aside first: a file that breaks off or
   // holds no solution is refused while the result on show still stands.
   int index = kHeaderLines - 1;
-  TBigPeiceRecordNode* orderStock = ReadStockListText(memo, index, R.StockNodePool);
-  TBigPeiceRecordNode* runStock = ReadStockListText(memo, index, R.StockNodePool);
-  TpeiceNode* orderPieces = ReadPeiceListText(memo, index);
-  TpeiceNode* runPieces = ReadPeiceListText(memo, index);
+  // A line more or less in a list's record is named with the record; a file
+  // that ends inside one is incomplete.
+  TRecordLayoutFault layout;
+  const char* list = "原材料";  // the list being read, as entered or as laid out
+  TBigPeiceRecordNode* orderStock = ReadStockListText(memo, index, R.StockNodePool, &layout);
+  if (!layout.broken) list = "排版用的原材料";
+  TBigPeiceRecordNode* runStock = ReadStockListText(memo, index, R.StockNodePool, &layout);
+  if (!layout.broken) list = "订单材料";
+  TpeiceNode* orderPieces = ReadPeiceListText(memo, index, &layout);
+  if (!layout.broken) list = "排版用的订单材料";
+  TpeiceNode* runPieces = ReadPeiceListText(memo, index, &layout);
+  if (!layout.broken) list = "异形图形";
   TSpecialShapes shapes;
   std::string fault;
-  BrimlightShapes_LoadFromMemo(shapes, memo, index, app_.Machine, &fault);
+  if (!layout.broken) BrimlightShapes_LoadFromMemo(shapes, memo, index, app_.Machine, &fault, nullptr, &layout);
+  if (layout.broken && !layout.ended)
+    fault = "文件中" + RecordLayoutFaultText(list, layout) + "，此优化结果文件不能打开！";
   // Free curves cut otherwise than when the result was saved, and shapes whose
   // cut outline no longer fits the place the layout gives them, are named on
   // opening, with the glass they need: the layout stays as saved.
@@ -455,7 +478,7 @@ bool TResult_File::LoadResultFile(const std::string& path) {
     }
     recutText = CurveRecutText(recut, outgrown, "以下异形图形的切割线超出排版中的尺寸，请重新优化后再输出：");
   }
-  TSolutionLink* solutions = fault.empty() ? ReadSolutions(index) : nullptr;
+  TSolutionLink* solutions = fault.empty() && !layout.broken ? ReadSolutions(index) : nullptr;
   bool complete = solutions != nullptr && memo.Get(index) == kListEndMarker;
   for (int i = index + 1; i < memo.Count() && complete; ++i) complete = memo.Get(i).empty();
   // Counts and sizes beyond the program's bounds would overflow the run tables

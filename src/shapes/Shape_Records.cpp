@@ -338,10 +338,25 @@ void BrimlightShape_LoadEntities(TBrimlight_Shape& s, const TSaveMemo& memo, int
 
 bool BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo, int& position,
                                   const TMachineSettings& machine, std::string* error,
-                                  std::vector<TShapeLeftOut>* leftOut) {
+                                  std::vector<TShapeLeftOut>* leftOut, TRecordLayoutFault* layout) {
   TSpecialShapes loaded;
+  int place = 0;
+  // Given `layout`: the line at `position` is to close a shape or the
+  // section; another is named after shape `record` (`ended`: the file ends
+  // before that line), and the read ends.
+  auto strays = [&](int record, bool ended) {
+    const std::string& line = memo.Get(position);
+    if (!layout || line == kShapeEnd) return false;
+    NameRecordLayoutFault(layout, record, position + 1, line, ended);
+    BrimlightShapes_FreeAll(loaded);
+    return true;
+  };
   while (HasNextLine(memo, position)) {
-    if (NextMemoLine(memo, position) != kShapeMarker) break;
+    if (NextMemoLine(memo, position) != kShapeMarker) {
+      if (strays(place, false)) return false;
+      break;
+    }
+    ++place;
     auto s = std::make_unique<TBrimlight_Shape>();
     bool damaged = false;
     s->Id = TextToInt(NextMemoLine(memo, position));
@@ -358,6 +373,7 @@ bool BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo,
       if (*v < 0) *v = 0;
     bool entitiesDamaged = false;
     BrimlightShape_LoadEntities(*s, memo, position, &entitiesDamaged);
+    if (strays(place, !HasNextLine(memo, position))) return false;
     // A number that does not read would stand as 0 and give another outline
     // than the one saved: the shape is left out as one beyond the bounds is.
     std::string fault;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/MemoLines.h"
 #include "platform/SaveMemo.h"
 #include "shapes/MachineSettings.h"
 #include "shapes/Brimlight_Shape.h"
@@ -27,9 +28,14 @@ struct TShapeLeftOut {
   int Id = 0;         // the shape's id in the file
   std::string Fault;  // the check's message, naming the shape
 };
+// Given `layout`, a shape whose record does not end where its layout says (a
+// line more or less in it: no "#######" after its entities, no "&&&&&&" or
+// "#######" after a shape) is named there, and nothing is read: false, the
+// shapes as they were.
 bool BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo, int& position,
                                   const TMachineSettings& machine, std::string* error = nullptr,
-                                  std::vector<TShapeLeftOut>* leftOut = nullptr);
+                                  std::vector<TShapeLeftOut>* leftOut = nullptr,
+                                  TRecordLayoutFault* layout = nullptr);
 // Reads entity blocks into the shape; leaves `position` on the line that ended them
 // (normally the shape's "#######"). The entities get new ids in file order.
 // `damaged`, when given, tells whether a number field held text that is no

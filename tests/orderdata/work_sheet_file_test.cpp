@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "common/CommaLocale.h"
+#include "common/EditorSaves.h"
 #include "common/Golden.h"
 #include "common/TempFolder.h"
 #include "app/Application.h"
@@ -962,6 +964,186 @@ TEST(WorkSheetFile, AWorkSheetOfLatinTextsSavedAsUtf8WithoutAMarkIsNamedAndRefus
         << error;
     EXPECT_EQ(s.app.SheetHeader.SheetName, "");
     EXPECT_EQ(FileBytesOf(path), utf8);
+  }
+}
+
+// The saved small order's text, one line each.
+std::vector<std::string> SavedOrderLines(Sheet& s, const std::filesystem::path& path) {
+  FillOrder(s);
+  std::string error;
+  EXPECT_TRUE(s.o.SaveWorkSheet(path.string(), &error)) << error;
+  return SplitLines(Gb18030ToUtf8(FileBytes(path)));
+}
+
+// The lines as the program writes them: GB18030, CR LF after each.
+std::string GbFile(const std::vector<std::string>& lines) { return Utf8ToGb18030(JoinLinesCrlf(lines)); }
+
+// Opens `bytes` as a work sheet over a sheet of one row, expects it refused
+// with the sheet on show and the file as they were, and gives what was said.
+std::string OpenRefused(const std::filesystem::path& folder, const std::string& bytes) {
+  Sheet t(folder / "db");
+  EXPECT_TRUE(t.ok);
+  t.AddRow(t.m.ADOUsePeiceTable, {{"Length", 100.0}, {"Width", 100.0}, {"Quantity", std::int64_t{1}}});
+  t.app.SheetHeader.SheetName = "before";
+  const auto path = folder / "edited.wst";
+  WriteBytes(path, bytes);
+  std::string said;
+  EXPECT_FALSE(t.o.OpenWorkSheet(path.string(), &said));
+  EXPECT_EQ(t.app.SheetHeader.SheetName, "before");
+  EXPECT_EQ(t.Pieces(), "1:100x100x1 ");
+  EXPECT_TRUE(t.app.SpecialShapes.empty());
+  EXPECT_EQ(FileBytes(path), bytes);
+  return said;
+}
+
+// A work sheet edited in Notepad with a line more or less in a record (a
+// customer's name replaced by a cell copied from Excel, which brings its line
+// break; Delete pressed once too often; the file cut off) would be read with
+// every later field in another (a length of 4, a quantity of 900300), its
+// later rows and special shapes dropped, and saved so. It is refused, naming
+// the record and the line where the layout broke; what is on show and the
+// file stay as they were.
+TEST(WorkSheetFile, ALineMoreOrLessInARecordIsNamedAndTheFileLeftAsItWas) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  const std::vector<std::string> lines = SavedOrderLines(s, tmp / "order.wst");
+  auto lineOf = [&lines](const std::string& text, bool last = false) {  // from 0
+    const auto at = last ? std::find(lines.rbegin(), lines.rend(), text).base() - 1
+                         : std::find(lines.begin(), lines.end(), text);
+    return static_cast<int>(at - lines.begin());
+  };
+  auto with = [&lines](int at, int removed, std::vector<std::string> added) {
+    std::vector<std::string> l = lines;
+    l.erase(l.begin() + at, l.begin() + at + removed);
+    l.insert(l.begin() + at, added.begin(), added.end());
+    return GbFile(l);
+  };
+  const int customer = lineOf("李先生");                 // the second piece's fifth line
+  const int stockPrice = lineOf("45.5");                 // the first sheet's 21st line
+  const int pieceQuantity = lineOf("1200") - 1;          // the first piece's 11th line, before its length
+  const int shapeCustomer = lineOf("华东门窗", true);    // the special shape's fourth line
+  const int thirdPiece = lineOf("520") - 8;              // the third piece's "&&&&&&", before its layout length
+  ASSERT_EQ(lines[static_cast<size_t>(pieceQuantity)], "12");
+  ASSERT_EQ(lines[static_cast<size_t>(thirdPiece)], "&&&&&&");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string error;
+    bool whole;  // the error is the whole message, not its start
+  };
+  const Case cases[] = {
+      // The name's 70 later lines move down: the line after the record is its
+      // last field, the empty order code.
+      {"a customer's name pasted from Excel with its line break", with(customer, 1, {"李先生", ""}),
+       "文件中订单材料的第 2 条记录的行数不对（第 " + std::to_string(customer + 71) +
+           " 行应是“&&&&&&”或“#######”，却是空行），可能在编辑器中多了或少了一行，文件不能打开！",
+       true},
+      {"a piece's quantity deleted", with(pieceQuantity, 1, {}),
+       "文件中订单材料的第 1 条记录的行数不对（第 " + std::to_string(pieceQuantity + 65) + " 行应是“&&&&&&”或“#######”，却是“0”）",
+       false},
+      {"a sheet's price deleted", with(stockPrice, 1, {}), "文件中原材料的第 1 条记录的行数不对", false},
+      {"a line more in the special shape", with(shapeCustomer, 1, {"华东", "门窗"}), "文件中异形图形的第 1 条记录的行数不对", false},
+      {"cut off inside the third piece", with(thirdPiece + 40, static_cast<int>(lines.size()) - thirdPiece - 40, {}),
+       "文件中订单材料的第 3 条记录不完整（文件在第 " + std::to_string(thirdPiece + 40) + " 行结束），文件不能打开！", true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string said = OpenRefused(tmp / ("case" + std::to_string(++n)), c.bytes);
+    if (c.whole)
+      EXPECT_EQ(said, c.error);
+    else
+      EXPECT_EQ(said.rfind(c.error, 0), 0u) << said;
+  }
+}
+
+// A work sheet an editor read in the wrong code page and saved: VS Code's
+// UTF-8 default puts U+FFFD where every hanzi stood; Notepad on a Western
+// Windows and gedit on an English desktop save the hanzi as the letters their
+// page shows them as, as UTF-8 or as Unicode. Each is named with what
+// happened, never opened with those texts (which the next save would keep),
+// the file as it was.
+TEST(WorkSheetFile, AWorkSheetAnEditorReadInAnotherCodePageIsNamedAndRefused) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  const std::vector<std::string> lines = SavedOrderLines(s, tmp / "order.wst");
+  const std::string gb = GbFile(lines);
+  // VS Code's save, then the note typed again in Notepad (ANSI): the file is
+  // no UTF-8 as a whole any more.
+  std::string vsCodeThenNotepad = test::Utf8EditorSave(gb);
+  const size_t noteAt = vsCodeThenNotepad.find("\r\n") + 2;
+  vsCodeThenNotepad.replace(noteAt, vsCodeThenNotepad.find("\r\n", noteAt) - noteAt, Utf8ToGb18030(lines[1]));
+  const std::string name = "华东门窗0615";
+  const std::string misread = "此工作单被一个按另一种编码打开它的编辑器保存过：第1–2、";
+  auto shownAs = [&name](const char* page) {
+    return "（第1行的“" + test::ReadInCodePage(Utf8ToGb18030(name), page) + "”原是“" + name + "”）";
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string starts, holds;
+  };
+  const Case cases[] = {
+      {"VS Code's UTF-8 save", test::Utf8EditorSave(gb), "此工作单被一个按 UTF-8 打开的编辑器保存过：第1–2、",
+       "行的文字已变成“\xEF\xBF\xBD”，原来的文字已经丢失，没有打开。"},
+      {"VS Code's UTF-8 save, then a line typed in Notepad", vsCodeThenNotepad,
+       "此工作单被一个按 UTF-8 打开的编辑器保存过：第1、", "行的文字已变成“\xEF\xBF\xBD”"},
+      {"Notepad of a Western Windows, UTF-8", test::ReadInCodePage(gb, "CP1252"), misread, shownAs("CP1252")},
+      {"Notepad of a Western Windows, Unicode", test::UnicodeSave(test::ReadInCodePage(gb, "CP1252"), false), misread,
+       shownAs("CP1252")},
+      {"gedit of an English desktop", test::ReadInCodePage(gb, "ISO-8859-15"), misread, shownAs("ISO-8859-15")},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string said = OpenRefused(tmp / ("case" + std::to_string(++n)), c.bytes);
+    EXPECT_EQ(said.rfind(c.starts, 0), 0u) << said;
+    EXPECT_NE(said.find(c.holds), std::string::npos) << said;
+  }
+  // Signs a sound editor's UTF-8 save keeps (620°C, 380 µm) beside hanzi read
+  // as hanzi are text as written, not a misreading: such a sheet opens.
+  Sheet u(tmp / "signs");
+  ASSERT_TRUE(u.ok);
+  u.app.SheetHeader.SheetName = "钢化玻璃0615";
+  u.app.SheetHeader.SheetNote = "Tempering 620°C";
+  u.AddRow(u.m.ADOUsePeiceTable, {{"Custmer", std::string("客户甲")}, {"Length", 100.0}, {"Width", 100.0},
+                                  {"Quantity", std::int64_t{1}}, {"Remark", std::string("Film 380 µm")}});
+  const auto signs = tmp / "signs.wst";
+  std::string error;
+  ASSERT_TRUE(u.o.SaveWorkSheet(signs.string(), &error)) << error;
+  ASSERT_TRUE(WriteFileAtomic(signs, "\xEF\xBB\xBF" + Gb18030ToUtf8(FileBytes(signs))));
+  u.o.NewWorkSheet();
+  ASSERT_TRUE(u.o.OpenWorkSheet(signs.string(), &error)) << error;
+  EXPECT_EQ(u.app.SheetHeader.SheetNote, "Tempering 620°C");
+  EXPECT_EQ(u.Pieces(), "1:100x100x1客户甲 ");
+}
+
+// Notepad's "Unicode" and "Unicode big endian" saves of a work sheet open as
+// saved (not as a file that is no work sheet), and the program's next save
+// writes its own file again.
+TEST(WorkSheetFile, AWorkSheetSavedAsUnicodeOpensAsSaved) {
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big endian" : "little endian");
+    test::TempFolder tmp;
+    Sheet s(tmp / "db");
+    ASSERT_TRUE(s.ok);
+    const auto own = tmp / "order.wst";
+    SavedOrderLines(s, own);
+    const auto path = tmp / "unicode.wst";
+    WriteBytes(path, test::UnicodeSave(Gb18030ToUtf8(FileBytes(own)), bigEndian));
+    Sheet t(tmp / "db2");
+    ASSERT_TRUE(t.ok);
+    std::string error;
+    ASSERT_TRUE(t.o.OpenWorkSheet(path.string(), &error)) << error;
+    EXPECT_TRUE(t.services.records.empty());
+    EXPECT_EQ(t.app.SheetHeader.SheetName, "华东门窗0615");
+    EXPECT_EQ(t.Pieces(), "1:1200x800x12华东门窗 2:1500.25x600x4李先生 3:520x320x1华东门窗 ");
+    EXPECT_EQ(t.app.SpecialShapes.size(), 1u);
+    t.app.OptimiseSettings.MachineName = s.app.OptimiseSettings.MachineName;  // the settings', not the file's
+    ASSERT_TRUE(t.o.SaveWorkSheet(path.string(), &error)) << error;
+    EXPECT_TRUE(FileBytes(path) == FileBytes(own));
   }
 }
 

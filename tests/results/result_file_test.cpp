@@ -10,12 +10,14 @@
 #include <fstream>
 
 #include "common/CommaLocale.h"
+#include "common/EditorSaves.h"
 #include "common/TempFolder.h"
 #include "platform/Convert.h"
 #include "platform/Limits.h"
 #include "optimiser/Big_Peice.h"
 #include "optimiser/List_Records.h"
 #include "platform/MemoLines.h"
+#include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 #include "results/Machine_Export.h"
 #include "results/PageDump.h"
@@ -1027,6 +1029,116 @@ TEST(ResultFileRun, AnOrderLineStaysWithItsSheetWhenMorePiecesAreLaidOutThanOrde
   EXPECT_TRUE(c.CustomerCheckFailed);
   ASSERT_TRUE(io.SaveResultFile(U8(again)));
   EXPECT_EQ(Bytes(again), Bytes(saved));
+}
+
+// The run's result file as an editor saved it: written beside it, opened.
+class EditedResultFileTest : public ResultFileTest {
+ protected:
+  bool OpenEdited(const std::string& bytes) {
+    edited = r.folder / "edited.ort";
+    std::ofstream(edited, std::ios::binary) << bytes;
+    r.services.Clear();
+    return r.control->ResultFileIO->LoadResultFile(U8(edited));
+  }
+  // Refused with a message starting with `starts`, the result on show and the
+  // edited file as they were; what was said.
+  std::string ExpectRefused(const std::string& bytes, const std::string& starts) {
+    TGraph_Control& c = *r.control;
+    const TSolutionLink* shown = c.Solutions;
+    const std::string stats = StatisticsText(c);
+    EXPECT_FALSE(OpenEdited(bytes));
+    const std::string said = r.services.LastMessage();
+    EXPECT_EQ(said.rfind(starts, 0), 0u) << said;
+    EXPECT_EQ(c.Solutions, shown);
+    EXPECT_EQ(StatisticsText(c), stats);
+    EXPECT_EQ(c.ResultFileIO->ShownFile(), c.ResultFile);
+    EXPECT_TRUE(Bytes(edited) == bytes);
+    return said;
+  }
+  // Opened without a word, it shows the run's result and saves the run's file.
+  void ExpectOpensAsSaved(const std::string& bytes) {
+    TGraph_Control& c = *r.control;
+    const std::string stats = StatisticsText(c);
+    ASSERT_TRUE(OpenEdited(bytes)) << r.services.LastMessage();
+    EXPECT_TRUE(r.services.Messages().empty()) << r.services.LastMessage();
+    EXPECT_EQ(c.OrderName, "订单A");
+    EXPECT_EQ(StatisticsText(c), stats);
+    c.ResultFileIO->Save();
+    EXPECT_TRUE(Bytes(edited) == Bytes(file));
+  }
+  std::filesystem::path edited;
+};
+
+// Notepad's save of a result file as UTF-8 without a mark opens as saved, as
+// a work sheet does ("订单A", not "璁㈠崟A"), and so do its "Unicode" saves;
+// the next save writes the program's own file again.
+TEST_F(EditedResultFileTest, SavedAsUtf8WithoutAMarkOrAsUnicodeItOpensAsSaved) {
+  const std::string text = Gb18030ToUtf8(Bytes(file));
+  for (const auto& [what, bytes] : {std::pair{"UTF-8", text}, std::pair{"Unicode", test::UnicodeSave(text, false)},
+                                    std::pair{"Unicode big endian", test::UnicodeSave(text, true)}}) {
+    SCOPED_TRACE(what);
+    ExpectOpensAsSaved(bytes);
+  }
+}
+
+// A result file an editor read in the wrong code page and saved (VS Code's
+// UTF-8 default; Notepad on a Western Windows, as UTF-8 or Unicode; gedit on
+// an English desktop) is named with what happened, never shown with those
+// texts nor saved so; the result on show stays.
+TEST_F(EditedResultFileTest, ReadInAnotherCodePageItIsNamedAndRefused) {
+  const std::string gb = Bytes(file);
+  const std::string misread = "此优化结果文件被一个按另一种编码打开它的编辑器保存过：第1–2、";
+  auto shownAs = [](const char* page) {
+    return "（第1行的“" + test::ReadInCodePage(Utf8ToGb18030("订单A"), page) + "”原是“订单A”）";
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string starts, holds;
+  };
+  const Case cases[] = {
+      {"VS Code's UTF-8 save", test::Utf8EditorSave(gb), "此优化结果文件被一个按 UTF-8 打开的编辑器保存过：第1–2、",
+       "行的文字已变成“\xEF\xBF\xBD”，原来的文字已经丢失，没有打开。"},
+      {"Notepad of a Western Windows, UTF-8", test::ReadInCodePage(gb, "CP1252"), misread, shownAs("CP1252")},
+      {"Notepad of a Western Windows, Unicode", test::UnicodeSave(test::ReadInCodePage(gb, "CP1252"), true), misread,
+       shownAs("CP1252")},
+      {"gedit of an English desktop", test::ReadInCodePage(gb, "ISO-8859-15"), misread, shownAs("ISO-8859-15")},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::string said = ExpectRefused(k.bytes, k.starts);
+    EXPECT_NE(said.find(k.holds), std::string::npos) << said;
+  }
+}
+
+// A line more or less in a record of the result file's lists (a customer's
+// name pasted from Excel with its line break, a line deleted) is named with
+// the list, the record and the line, not only as a file that breaks off.
+TEST_F(EditedResultFileTest, ALineMoreOrLessInAListIsNamed) {
+  const std::vector<std::string> lines = SplitLines(Gb18030ToUtf8(Bytes(file)));
+  const int customer = static_cast<int>(std::find(lines.begin(), lines.end(), "甲") - lines.begin());
+  const int firstStock = static_cast<int>(std::find(lines.begin(), lines.end(), "&&&&&&") - lines.begin());
+  ASSERT_LT(customer, static_cast<int>(lines.size()));
+  auto with = [&lines](int at, int removed, std::vector<std::string> added) {
+    std::vector<std::string> l = lines;
+    l.erase(l.begin() + at, l.begin() + at + removed);
+    l.insert(l.begin() + at, added.begin(), added.end());
+    return Utf8ToGb18030(JoinLinesCrlf(l));
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string starts;
+  };
+  const Case cases[] = {
+      {"a customer's name pasted from Excel with its line break", with(customer, 1, {"甲", ""}), "文件中订单材料的第 1 条记录的行数不对（第 "},
+      {"a sheet's quantity deleted", with(firstStock + 6, 1, {}), "文件中原材料的第 1 条记录的行数不对（第 "},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::string said = ExpectRefused(k.bytes, k.starts);
+    EXPECT_NE(said.find("可能在编辑器中多了或少了一行，此优化结果文件不能打开！"), std::string::npos) << said;
+  }
 }
 
 }  // namespace

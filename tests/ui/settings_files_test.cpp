@@ -23,6 +23,7 @@
 #include "StartAndExit.h"
 #include "UiFixture.h"
 #include "app/Application.h"
+#include "common/EditorSaves.h"
 #include "machine/AccessCode.h"
 #include "machine/MachineIni.h"
 #include "orderdata/SettingsFile.h"
@@ -712,21 +713,6 @@ struct ProgramsFiles {
   }
 };
 
-// Bytes as an editor that took them for text of an 8-bit page shows them (a
-// byte the page lacks as the control character of its value, as Windows
-// shows it), saved as UTF-8, with or without its mark, or as Unicode.
-std::string ReadInPage(const std::string& bytes, const char* page) {
-  std::string out;
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    std::string one;
-    if (b < 0x80) out += c;
-    else if (CharsetToUtf8(std::string(1, c), page, one)) out += one;
-    else AppendUtf8(out, b);
-  }
-  return out;
-}
-
 // A settings file an editor read as Latin-1, Latin-9 or Windows-1252 and
 // saved as UTF-8 (vim's fallback, gedit on an English desktop, Notepad++'s
 // "Convert to UTF-8" and Notepad on a Western Windows, Excel's text of origin
@@ -753,7 +739,7 @@ TEST(SettingsFiles, AFileAnEditorReadInAWesternCodePageIsNamedAndLeftAsItIs) {
     ProgramsFiles files;
     ASSERT_TRUE(files.Make());
     auto save = [&](const std::string& bytes) {
-      const std::string text = ReadInPage(bytes, e.page);
+      const std::string text = test::ReadInCodePage(bytes, e.page);
       if (std::string_view(e.mark) == "16") return "\xFF\xFE" + Utf8ToUtf16(text, false);
       return e.mark + text;
     };

@@ -289,9 +289,12 @@ class TGridEntryDelegate : public QStyledItemDelegate {
       // The keyboard gone to another cell, grid, page or control: the text is
       // taken as Enter takes it. One the cell refuses keeps the cell open and
       // the keyboard comes back to it. The window losing the keyboard to
-      // another window (a message box among them) leaves the cell alone.
+      // another window (a message box among them) leaves the cell alone,
+      // open with what was typed: a command of the other window takes it
+      // into its row first, or says why the cell refuses it.
       const auto reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+      if (reason == Qt::ActiveWindowFocusReason) return false;
+      if (reason == Qt::PopupFocusReason) {
         // A menu opened over the window (where the window system hands it
         // the keyboard) is no way out of the cell: the command chosen in it
         // takes the cell itself, or says why it cannot.

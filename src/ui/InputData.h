@@ -47,6 +47,11 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   void SetShapeTimer(bool on) { timer1On_ = on; }
   bool ShapeTimerOn() const { return timer1On_; }
 
+  // What is being typed into a cell of any grid (or a row's view) taken into
+  // its row, for a command of another window that reads or writes those
+  // rows; false when a cell refused its text (and said why).
+  bool TakeTypedValues() { return TakeCellEdits(); }
+
   // The file format the File commands read and write work sheets with.
   void SetWorkSheetFormat(TWorkSheetFormat* format) { format_ = format; }
   // Shows the database module's tables in the grids, navigators and sums.

@@ -472,16 +472,8 @@ class TGridEntryDelegate : public QStyledItemDelegate {
       editor->insert(cell);
       return true;
     }
-    const TCellRange range = CellRange(text);
-    if (static_cast<int>(range.size()) > kMaxPasteLines) {
-      if (services_) services_->MessageBox(kPasteTitle, kPasteTooLargeText);
-      return true;
-    }
-    if (const std::string fault = entry_->RangeFault(range); !fault.empty()) {
-      if (services_) {
-        services_->Beep();
-        services_->MessageBox(kValueCheckTitle, kRangeRefusedText + fault);
-      }
+    TCellRange range;
+    if (!entry_->RangeTaken(text, range)) {
       KeepRefusedEditor(editor);
       return true;
     }
@@ -657,6 +649,32 @@ std::string TGridEntry::RangeFault(const TCellRange& range) const {
   return faults;
 }
 
+bool TGridEntry::RangeTaken(const std::string& text, TCellRange& range) const {
+  range = CellRange(text);
+  if (static_cast<int>(range.size()) > kMaxPasteLines) {
+    if (services_) services_->MessageBox(kPasteTitle, kPasteTooLargeText);
+    return false;
+  }
+  if (const std::string fault = RangeFault(range); !fault.empty()) {
+    if (services_) {
+      services_->Beep();
+      services_->MessageBox(kValueCheckTitle, kRangeRefusedText + fault);
+    }
+    return false;
+  }
+  return true;
+}
+
+void TGridEntry::PasteText(const QString& clip) {
+  const std::string text = clip.toStdString();
+  if (text.size() > kMaxPasteBytes) {
+    if (services_) services_->MessageBox(kPasteTitle, kPasteTooLargeText);
+    return;
+  }
+  TCellRange range;
+  if (!text.empty() && RangeTaken(text, range)) PasteRange(range);
+}
+
 void TGridEntry::PasteRange(const TCellRange& range) {
   TDataSet* t = DataSet();
   auto* m = qobject_cast<TDataSetModel*>(view_->model());
@@ -800,6 +818,15 @@ bool TGridEntry::eventFilter(QObject* watched, QEvent* event) {
   // typed after it lands in this grid, never in the next control's.
   if (tab && !(key->modifiers() & Qt::AltModifier)) {
     TabCell(back);
+    return true;
+  }
+  // A paste key on a cell not opened (one the window's 粘贴 did not take):
+  // what the window pastes, or else the clipboard's text.
+  if (key->matches(QKeySequence::Paste)) {
+    if (Paste)
+      Paste();
+    else
+      PasteText(QGuiApplication::clipboard()->text());
     return true;
   }
   if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;

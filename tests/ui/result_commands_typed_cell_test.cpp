@@ -9,6 +9,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QWidgetAction>
 #include <QPushButton>
 #include <QTableView>
 #include <QTabWidget>
@@ -215,6 +218,60 @@ TEST(ResultCommandsTypedCell, BookingTakesTheCountBeingTypedBehindItAndKeepsTheC
     EXPECT_EQ(Sheets("WareHouse", 2440, 1830), 20 - App().GraphControl->SheetCount);
     EXPECT_EQ(grid->currentIndex().row(), 1);
   }
+}
+
+}  // namespace
+}  // namespace vetrix
+
+namespace vetrix {
+namespace {
+
+// Whether the operator can reach `a`: shown on the tool bar, or in a menu
+// that is itself reached.
+bool Reached(const QAction* a) {
+  if (!a->isVisible()) return false;
+  for (const QObject* o : a->associatedObjects()) {
+    if (qobject_cast<const QToolBar*>(o) || qobject_cast<const QMenuBar*>(o)) return true;
+    if (auto* menu = qobject_cast<const QMenu*>(o); menu && Reached(menu->menuAction())) return true;
+  }
+  return false;
+}
+
+// Every command the result window offers after a run, found in the window
+// as it stands, given while the input window behind it holds "7,5" in a
+// remainder count's open cell: each says the count's one refusal and does
+// nothing else (no question, no file or print dialog), the cell staying open
+// with "7,5". 退出, 关于 and the 编辑 menu's clipboard items (on a text
+// box of the result window itself) read neither the grids nor the stores
+// and are not held back. Before, the commands ran on what the store held, the text
+// dropped as the input window was left.
+TEST(ResultCommandsTypedCell, EveryCommandOfTheResultWindowStopsOnARefusedCountBehindIt) {
+  ResultOverInput x;
+  ASSERT_TRUE(x.ready) << x.op.f.fake.LastMessage();
+  QTableView* grid = x.TypeCount("RemainDBGridEh", "TabSheet5", "7,5", false);
+  ResultOverInput::SwitchTo(x.op.main);
+  int given = 0;
+  for (QAction* a : x.op.main->findChildren<QAction*>()) {
+    const QString name = a->objectName();
+    // The tool bar's 退   出 button stands on it as a widget, not as an action.
+    if (a->isSeparator() || a->menu() || qobject_cast<QWidgetAction*>(a) || !a->isEnabled() || !Reached(a))
+      continue;
+    if (QStringList{"X1", "A3", "CutItem", "CopyItem", "PasteItem"}.contains(name)) continue;
+    SCOPED_TRACE(name.toStdString() + " " + a->text().toStdString());
+    x.op.f.fake.Clear();
+    a->trigger();
+    test::Settle();
+    ++given;
+    EXPECT_EQ(x.Said(), std::string("message ") + kValueCheckTitle +
+                            ": 数量“7,5”不是数字：数字里没有逗号（小数点是“.”，千位不分隔），请重新输入！\n");
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    EXPECT_TRUE(editor && editor->isVisible() && editor->text() == "7,5");
+  }
+  EXPECT_GT(given, 20);
+  EXPECT_EQ(Sheets("StayMaterial"), 7);
+  // Esc drops the text the program would otherwise keep asking about.
+  ResultOverInput::SwitchTo(x.op.input);
+  test::PressKey(x.op.input, Qt::Key_Escape);
 }
 
 }  // namespace

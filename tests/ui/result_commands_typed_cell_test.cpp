@@ -72,6 +72,12 @@ void SeedStore(TDataSet TUse_Module::*table, std::initializer_list<std::array<in
   }
 }
 
+// What the count's cell says of "7,5", as ResultOverInput::Said shows it.
+std::string Refused75() {
+  return std::string("message ") + kValueCheckTitle +
+         ": 数量“7,5”不是数字：数字里没有逗号（小数点是“.”，千位不分隔），请重新输入！\n";
+}
+
 // The program after a run of 40 pieces of 600 x 400 on the 20 sheets of
 // 2440 x 1830 in the store (the store's second row, 3000 x 2000, is not
 // used), the remainder store holding 1000 x 800 x 3 and 900 x 700 x 4: the
@@ -171,8 +177,7 @@ TEST(ResultCommandsTypedCell, StoringRemaindersTakesTheCountBeingTypedBehindIt) 
     x.op.f.fake.Clear();
     x.Confirm(dialog);
     if (std::string_view(c.typed) == "7,5") {
-      EXPECT_EQ(x.Said(), std::string("message ") + kValueCheckTitle +
-                              ": 数量“7,5”不是数字：数字里没有逗号（小数点是“.”，千位不分隔），请重新输入！\n");
+      EXPECT_EQ(x.Said(), Refused75());
       EXPECT_TRUE(dialog->isVisible());
       EXPECT_EQ(Sheets("StayMaterial"), 7);
       auto* editor = grid->viewport()->findChild<QLineEdit*>();
@@ -206,8 +211,7 @@ TEST(ResultCommandsTypedCell, BookingTakesTheCountBeingTypedBehindItAndKeepsTheC
     test::ChooseFromMenuBar(*x.op.main, *x.op.main->Menu("N15"), *x.op.main->Action("N18"));
     test::Settle();
     if (std::string_view(typed) == "7,5") {
-      EXPECT_EQ(x.Said(), std::string("message ") + kValueCheckTitle +
-                              ": 数量“7,5”不是数字：数字里没有逗号（小数点是“.”，千位不分隔），请重新输入！\n");
+      EXPECT_EQ(x.Said(), Refused75());
       EXPECT_EQ(Sheets("WareHouse"), 24);
       auto* editor = grid->viewport()->findChild<QLineEdit*>();
       EXPECT_TRUE(editor && editor->isVisible() && editor->text() == "7,5");
@@ -220,11 +224,6 @@ TEST(ResultCommandsTypedCell, BookingTakesTheCountBeingTypedBehindItAndKeepsTheC
   }
 }
 
-}  // namespace
-}  // namespace vetrix
-
-namespace vetrix {
-namespace {
 
 // Whether the operator can reach `a`: shown on the tool bar, or in a menu
 // that is itself reached.
@@ -262,8 +261,7 @@ TEST(ResultCommandsTypedCell, EveryCommandOfTheResultWindowStopsOnARefusedCountB
     a->trigger();
     test::Settle();
     ++given;
-    EXPECT_EQ(x.Said(), std::string("message ") + kValueCheckTitle +
-                            ": 数量“7,5”不是数字：数字里没有逗号（小数点是“.”，千位不分隔），请重新输入！\n");
+    EXPECT_EQ(x.Said(), Refused75());
     auto* editor = grid->viewport()->findChild<QLineEdit*>();
     EXPECT_TRUE(editor && editor->isVisible() && editor->text() == "7,5");
   }

@@ -129,6 +129,29 @@ bool BeginWrite(TDatabase& db, TBookingRegister& booked, const TAskedAbout& aske
   return false;
 }
 
+// The store row the operator's cursor stands on, found again by its number
+// once a booking or storing has read the store anew (which puts the cursor
+// on the first row): the store's page stays on the row being corrected.
+class TStoreCursor {
+ public:
+  explicit TStoreCursor(TDataSet& t)
+      : t_(t),
+        index_(t.Active() ? t.RecIndex() : -1),
+        no_(index_ >= 0 && !t.IsNull("No") ? t.AsInteger("No") : -1) {}
+  ~TStoreCursor() {
+    if (index_ < 0 || !t_.Active() || t_.IsEmpty()) return;
+    if (no_ >= 0 && t_.Locate({{"No", std::int64_t{no_}}})) return;
+    t_.MoveTo(std::min(index_, t_.RecordCount() - 1));
+  }
+  TStoreCursor(const TStoreCursor&) = delete;
+  TStoreCursor& operator=(const TStoreCursor&) = delete;
+
+ private:
+  TDataSet& t_;
+  int index_;
+  int no_;
+};
+
 }  // namespace
 
 std::string StockKindText(bool fromRemainder, const std::string& type, const std::string& factory,
@@ -267,6 +290,7 @@ bool TStock_Deduction::DeductCommand() {
     return false;
   }
   const std::string workSheet = BookingWorkSheet();
+  TStoreCursor wareHouseCursor(module->ADOWareHouseTable), remainCursor(module->ADORemainTable);
 
   // The entries of the run's stock table the solution uses, with their keys
   // in the register and the sheets to take of each (by place in the list).
@@ -570,6 +594,7 @@ void TStock_Deduction::StoreRemainders() {
   TUse_Module* module = app_.Use_Module.get();
   if (!module || !control_.CurrentSolution) return;
   Services& services = *app_.services;
+  TStoreCursor cursor(module->ADORemainTable);
   // The offcuts of a result stored again would stand in the store twice:
   // asked first, whatever file the result was opened from. As the booking,
   // the register is read again inside the write transaction, and a storing

@@ -308,9 +308,12 @@ class TGridEntryDelegate : public QStyledItemDelegate {
       // The keyboard gone to another cell, grid, page or control: the text is
       // taken as Enter takes it. One the cell refuses keeps the cell open and
       // the keyboard comes back to it. The window losing the keyboard to
-      // another window (a message box among them) leaves the cell alone.
+      // another window (a message box among them) leaves the cell alone,
+      // open with what was typed: a command of the other window takes it
+      // into its row first, or says why the cell refuses it.
       const auto reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+      if (reason == Qt::ActiveWindowFocusReason) return false;
+      if (reason == Qt::PopupFocusReason) {
         // A menu opened over the window (where the window system hands it
         // the keyboard) is no way out of the cell: the command chosen in it
         // takes the cell itself, or says why it cannot.
@@ -495,16 +498,8 @@ class TGridEntryDelegate : public QStyledItemDelegate {
       editor->insert(cell);
       return true;
     }
-    const TCellRange range = CellRange(text);
-    if (static_cast<int>(range.size()) > kMaxPasteLines) {
-      if (services_) services_->MessageBox(kPasteTitle, kPasteTooLargeText);
-      return true;
-    }
-    if (const std::string fault = entry_->RangeFault(range); !fault.empty()) {
-      if (services_) {
-        services_->Beep();
-        services_->MessageBox(kValueCheckTitle, kRangeRefusedText + fault);
-      }
+    TCellRange range;
+    if (!entry_->RangeTaken(text, range)) {
       KeepRefusedEditor(editor);
       return true;
     }
@@ -680,6 +675,32 @@ std::string TGridEntry::RangeFault(const TCellRange& range) const {
   return faults;
 }
 
+bool TGridEntry::RangeTaken(const std::string& text, TCellRange& range) const {
+  range = CellRange(text);
+  if (static_cast<int>(range.size()) > kMaxPasteLines) {
+    if (services_) services_->MessageBox(kPasteTitle, kPasteTooLargeText);
+    return false;
+  }
+  if (const std::string fault = RangeFault(range); !fault.empty()) {
+    if (services_) {
+      services_->Beep();
+      services_->MessageBox(kValueCheckTitle, kRangeRefusedText + fault);
+    }
+    return false;
+  }
+  return true;
+}
+
+void TGridEntry::PasteText(const QString& clip) {
+  const std::string text = clip.toStdString();
+  if (text.size() > kMaxPasteBytes) {
+    if (services_) services_->MessageBox(kPasteTitle, kPasteTooLargeText);
+    return;
+  }
+  TCellRange range;
+  if (!text.empty() && RangeTaken(text, range)) PasteRange(range);
+}
+
 void TGridEntry::PasteRange(const TCellRange& range) {
   TDataSet* t = DataSet();
   auto* m = qobject_cast<TDataSetModel*>(view_->model());
@@ -823,6 +844,15 @@ bool TGridEntry::eventFilter(QObject* watched, QEvent* event) {
   // typed after it lands in this grid, never in the next control's.
   if (tab && !(key->modifiers() & Qt::AltModifier)) {
     TabCell(back);
+    return true;
+  }
+  // A paste key on a cell not opened (one the window's 粘贴 did not take):
+  // what the window pastes, or else the clipboard's text.
+  if (key->matches(QKeySequence::Paste)) {
+    if (Paste)
+      Paste();
+    else
+      PasteText(QGuiApplication::clipboard()->text());
     return true;
   }
   if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;

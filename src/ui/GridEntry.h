@@ -6,6 +6,7 @@
 // allows them); Down on a filled last row appends a row. The rules of each grid
 // are a row of a table; positions count in the grid's current column order.
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -95,6 +96,18 @@ class TGridEntry : public QObject {
   // Writes the range as the cells take it typed, each row posted as leaving
   // it posts it; the cursor stays where the range begins.
   void PasteRange(const std::vector<std::vector<std::string>>& range);
+  // The range of a clipboard text (rows of TAB-separated cells, as a
+  // spreadsheet copies them); false, saying why, when it cannot go in from
+  // the current cell: too many rows, or a cell refuses its value.
+  bool RangeTaken(const std::string& text, std::vector<std::vector<std::string>>& range) const;
+  // A clipboard text pasted on the current cell without its editor open:
+  // one value into the cell, a range over the cells from there on, as
+  // pasted into the open cell; or refused, saying why.
+  void PasteText(const QString& text);
+  // What a paste key on a cell not opened pastes, when the window decides
+  // (its own row copy may be what the operator copied last); unset, the
+  // clipboard's text.
+  std::function<void()> Paste;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

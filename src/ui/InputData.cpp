@@ -5,10 +5,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -234,6 +236,9 @@ TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
 
   focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
                              [this](QWidget* old, QWidget* now) { GridFocusChanged(old, now); });
+  // A copy anywhere after a row copy (a spreadsheet's, a cell's own) is the
+  // one 粘贴 pastes.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { rowCopyLast_ = false; });
   BuildMenus();
   BindGridEntry();
   InitControls();
@@ -516,7 +521,7 @@ void TDataInput::BuildMenus() {
   on("N8", [this] { close(); });
   on("N12", [this] { CopyRow(); });
   on("N11", [this] { CutRow(); });
-  on("N13", [this] { PasteRow(); });
+  on("N13", [this] { Paste(); });
   on("N14", [this] { DeleteRow(); });
   on("N10", [this] { InsertRow(); });
   on("N9", [this] { Undo(); });
@@ -1116,7 +1121,9 @@ void TDataInput::CopyRow() {
   if (!g || g->manager) return;
   TRowClipboard& clip = UsesStockClipboard(g->rowTable) ? StockClipboard : PeiceClipboard;
   clip.CopyRow(g->rowTable, *t);
-  if (clip.HoldsRow()) EnablePaste(true);
+  if (!clip.HoldsRow()) return;
+  EnablePaste(true);
+  RowCopied();
 }
 
 void TDataInput::CutRow() {
@@ -1132,8 +1139,35 @@ void TDataInput::CutRow() {
   }
   module_->AfterCut(*t);
   EnablePaste(true);
+  RowCopied();
   EnableUndo(true);
   App().PeiceGridState = TUse_Module::kGridUndoPaste;
+}
+
+void TDataInput::RowCopied() {
+  rowCopyLast_ = true;
+  rowCopyText_ = QGuiApplication::clipboard()->text();
+}
+
+bool TDataInput::RowCopiedLast(const TRowClipboard& clip) const {
+  if (!clip.HoldsRow()) return false;
+  const QString text = QGuiApplication::clipboard()->text();
+  // No text to paste instead: the row is all there is.
+  if (text.isEmpty()) return true;
+  return rowCopyLast_ && text == rowCopyText_;
+}
+
+void TDataInput::Paste() {
+  TDataSet* t = nullptr;
+  const TRowGrid* g = FocusedRowGrid(&t);
+  if (!g || g->manager) return;
+  if (RowCopiedLast(UsesStockClipboard(g->rowTable) ? StockClipboard : PeiceClipboard)) {
+    PasteRow();
+    return;
+  }
+  auto* view = Control<QTableView>(g->grid);
+  if (auto* entry = view->findChild<TGridEntry*>(QString(), Qt::FindDirectChildrenOnly))
+    entry->PasteText(QGuiApplication::clipboard()->text());
 }
 
 void TDataInput::PasteRow() {
@@ -1222,6 +1256,7 @@ void TDataInput::BindGridEntry() {
     auto* view = Control<QTableView>(n.grid);
     if (!rule || !view) continue;
     auto* entry = new TGridEntry(view, *rule, App().services);
+    entry->Paste = [this] { Paste(); };
     entry->LastNo = [this, numbers = n.numbers] { return module_ ? (module_->*numbers).Last : 0; };
     if (std::string_view(n.grid) == "WareHouseDBGridEh")
       entry->BeforeLeaveRow = [this](TDataSet&) {

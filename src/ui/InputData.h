@@ -47,6 +47,11 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   void SetShapeTimer(bool on) { timer1On_ = on; }
   bool ShapeTimerOn() const { return timer1On_; }
 
+  // What is being typed into a cell of any grid (or a row's view) taken into
+  // its row, for a command of another window that reads or writes those
+  // rows; false when a cell refused its text (and said why).
+  bool TakeTypedValues() { return TakeCellEdits(); }
+
   // The file format the File commands read and write work sheets with.
   void SetWorkSheetFormat(TWorkSheetFormat* format) { format_ = format; }
   // Shows the database module's tables in the grids, navigators and sums.
@@ -76,6 +81,10 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   void CopyRow();
   void CutRow();
   void PasteRow();
+  // 粘贴 (and a paste key on a cell not opened): what the operator copied
+  // last, the row of the grid's row clipboard or the clipboard's text (a
+  // spreadsheet's range spread over the cells as the grid spreads it).
+  void Paste();
   void DeleteRow();
   void InsertRow();
   // Takes back the last delete or cut (once).
@@ -156,6 +165,11 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   // marks the work sheet changed where that changed a row of it. False when a
   // cell refused its text (and said why): the command asked for waits.
   bool TakeCellEdits();
+  // A row copied or cut: until the clipboard changes, it is the last copy.
+  void RowCopied();
+  // Whether `clip` holds what the operator copied last (it holds a row, and
+  // nothing was copied elsewhere since it was copied).
+  bool RowCopiedLast(const TRowClipboard& clip) const;
   void InitControls();
   // The order totals follow posts to the piece table only while a grid that
   // edits the order has the focus (or a command has switched them on).
@@ -214,6 +228,10 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   QToolBar* toolBar_ = nullptr;
   std::unique_ptr<TWorkSheetCommands> commands_;
   QMetaObject::Connection focusConnection_;  // the application's focus changes, cut at destruction
+  // A row was copied or cut, and the clipboard has not changed since; its
+  // text then, to know a change the window system did not announce.
+  bool rowCopyLast_ = false;
+  QString rowCopyText_;
   TWorkSheetFormat* format_ = nullptr;
   TUse_Module* module_ = nullptr;
   std::unique_ptr<TDBSumList> wareHouseSums_, remainSums_;

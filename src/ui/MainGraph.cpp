@@ -240,9 +240,10 @@ void TMainGraph::BuildToolBar() {
 }
 
 void TMainGraph::ConnectCommands() {
+  // Each command first takes what is being typed in the input window behind.
   auto on = [this](const char* name, std::function<void(TGraph_Control&)> f) {
     connect(Action(name), &QAction::triggered, this, [this, f] {
-      if (TGraph_Control* c = Control()) f(*c);
+      if (TGraph_Control* c = Control(); c && TakeTypedValues()) f(*c);
     });
   };
   // Pages: zoom, print, picture files, navigation.
@@ -321,7 +322,12 @@ void TMainGraph::InitMenus() {
 
 void TMainGraph::DeductStock() {
   // The booking asks 方案采用材料库减数 itself before it touches a store.
-  if (TGraph_Control* c = Control()) c->StockBooking->DeductCommand();
+  if (TGraph_Control* c = Control(); c && TakeTypedValues()) c->StockBooking->DeductCommand();
+}
+
+bool TMainGraph::TakeTypedValues() {
+  auto* input = Forms().DataInput.data();
+  return !input || input->TakeTypedValues();
 }
 
 void TMainGraph::OpenRemainderDialog(TGraph_Control& c, int mode) {
@@ -334,6 +340,8 @@ void TMainGraph::OpenRemainderDialog(TGraph_Control& c, int mode) {
   } else {
     auto* d = Forms().SetDialog(DialogForm::RemainMin, std::make_unique<TRemainMin>(App(), c));
     d->Model.RemainMode = mode;
+    // The operator may have typed into the input window while the dialog was open.
+    d->BeforeConfirm = [this] { return TakeTypedValues(); };
     connect(d, &TRemainMin::closed, this, [this] { EnableWithPanel(true); });
     dialog = d;
   }

@@ -66,6 +66,11 @@ class TMainGraph : public QMainWindow, public TResultWindowLink, public TPageSet
 
   // The stock deduction command: asks, then deducts the current solution's sheets.
   void DeductStock();
+  // The input window behind this one may hold a value still being typed (a
+  // store's count among them): a command here takes it into its row first,
+  // as the input window's own commands do. False when the cell refused it
+  // (said, the cell open): the command waits.
+  bool TakeTypedValues();
   // Opens the remainder sizes shown (mode -1) or the remainder dialog in its
   // mode (0 store, 1 XML, 2 Excel); this window and the panel wait until it closes.
   void OpenRemainderDialog(TGraph_Control& control, int mode);

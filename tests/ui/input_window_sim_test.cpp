@@ -20,7 +20,10 @@
 // bindings of the platform (found at run time): each does in the cell what it
 // does in a line edit, the cell stays open, and no other row changes; the
 // menus' shortcuts other than the clipboard and delete keys reach the window
-// from an open cell, whatever the editor binds them to.
+// from an open cell, whatever the editor binds them to. Copies from a
+// spreadsheet and the window's own row copy come in either order before
+// Ctrl+V on a cell not opened: a spreadsheet's copy made last is what goes in
+// (or is refused, saying why), never the row.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -99,6 +102,10 @@ enum class Kind {
   UseSmall,  // 常用尺寸: tick a row's 选用, then the page's 选用 button
   Begin,     // a piece row begun: the first spare row's length typed, then Tab
   EditorKey, // a binding of the cell editor on this platform that changes its text (text: the keys)
+  // A spreadsheet's copy and the window's row copy (Ctrl+C on the cell) in
+  // the order `key` says, then Ctrl+V on the cell not opened (a cell being
+  // typed is left with Tab first; one that refuses its value ends it)
+  PasteLast,
 };
 
 // How the operator gives a command.
@@ -169,6 +176,8 @@ const char* const kRange = "绿洲办公\t1850\t1220\t2\n华东\t900\t600\t3\n";
 const int kKeys[] = {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Left, Qt::Key_Right,
                      Qt::Key_Up,  Qt::Key_Down,    Qt::Key_Escape};
 const char* const kPages[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet5", "TabSheet8"};
+// The copies of a PasteLast, in their order.
+enum { kSpreadsheetOnly, kRowThenSpreadsheet, kSpreadsheetThenRow };
 
 Action Draw(std::mt19937_64& rng, const std::vector<Action>& day) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
@@ -213,8 +222,9 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& day) {
     const int t = pick(20);
     a.text = t < 14 ? kNumbers[pick(10)] : t < 18 ? kTexts[pick(3)] : kRefusedTyped[pick(2)];
   } else if (r < 48) {
-    a.kind = Kind::Paste;
+    a.kind = pick(2) == 0 ? Kind::Paste : Kind::PasteLast;
     a.text = pick(4) == 0 ? kRange : kRefused[pick(3)];
+    a.key = pick(3);  // PasteLast: kSpreadsheetOnly, kRowThenSpreadsheet, kSpreadsheetThenRow
   } else if (r < 58) {
     a.kind = Kind::Key;
     a.key = kKeys[pick(8)];
@@ -275,6 +285,13 @@ std::string Describe(const Action& a) {
     case Kind::Paste:
       if (a.text == kRange) return "paste two rows of four cells copied from a workbook into the cell (F2, Ctrl+A, Ctrl+V)";
       return "paste \"" + a.text + "\" over the cell (F2, Ctrl+A, Ctrl+V)";
+    case Kind::PasteLast: {
+      const std::string text = a.text == kRange ? "two rows of four cells" : "\"" + a.text + "\"";
+      const std::string copies[] = {"a spreadsheet copies " + text,
+                                    "Ctrl+C on the cell (the row copied), then a spreadsheet copies " + text,
+                                    "a spreadsheet copies " + text + ", then Ctrl+C on the cell (the row copied)"};
+      return copies[a.key] + ", then Ctrl+V on the cell not opened";
+    }
     case Kind::Key: return "press " + KeyName(a.key);
     case Kind::Page: return std::string("click the tab of ") + kPages[a.column];
     case Kind::Save:
@@ -620,6 +637,19 @@ struct World {
         PressKey(w, Qt::Key_A, Qt::ControlModifier);
         PressKey(w, Qt::Key_V, Qt::ControlModifier);
         break;
+      case Kind::PasteLast: {
+        pastedOn = {-1, {}};
+        if (FocusedEditor(nullptr)) PressKey(w, Qt::Key_Tab);
+        // A value the cell refused keeps it open: the operator mends it first.
+        if (FocusedEditor(nullptr)) break;
+        if (a.key == kRowThenSpreadsheet) PressKey(w, Qt::Key_C, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(QString::fromStdString(a.text));
+        if (a.key == kSpreadsheetThenRow) PressKey(w, Qt::Key_C, Qt::ControlModifier);
+        const int g = FocusedGrid();
+        pastedOn = {g, g >= 0 && !FocusedEditor(nullptr) ? Grid(g)->currentIndex() : QModelIndex()};
+        PressKey(w, Qt::Key_V, Qt::ControlModifier);
+        break;
+      }
       case Kind::Key: PressKey(w, a.key); break;
       case Kind::EditorKey:
         QTest::keySequence(w->focusWidget() ? w->focusWidget() : w, QKeySequence(QString::fromStdString(a.text)));
@@ -1029,6 +1059,26 @@ struct World {
     return std::nullopt;
   }
 
+  // A spreadsheet's copy made after the row copy (or without one), pasted on
+  // a cell not opened: nothing was said, and the cell shows the copy's first
+  // cell, the row paste's question never asked; or the paste was refused,
+  // saying why.
+  std::optional<std::string> CheckPastedLast(const Action& a, std::size_t said) const {
+    const auto [g, cell] = pastedOn;
+    if (a.key == kSpreadsheetThenRow || g < 0 || !cell.isValid() || !w->isVisible()) return std::nullopt;
+    for (std::size_t k = said; k < f.fake.records.size(); ++k)
+      if (f.fake.records[k].kind == "message") return std::nullopt;
+    const std::string first = a.text.substr(0, a.text.find_first_of("\t\r\n"));
+    std::string asked;
+    for (std::size_t k = said; k < f.fake.records.size(); ++k)
+      if (f.fake.records[k].text == "覆盖此行数据,继续进行？") asked = " (the row paste's question asked)";
+    const std::string shown = Model(g)->index(cell.row(), cell.column()).data().toString().toStdString();
+    if (asked.empty() && shown == first) return std::nullopt;
+    return std::string("Ctrl+V on a cell not opened did not paste what was copied last\n  ") + Describe(a) +
+           "\n  " + Grids()[static_cast<std::size_t>(g)].name + " row " + std::to_string(cell.row() + 1) +
+           " column " + std::to_string(cell.column()) + " shows \"" + shown + "\", not \"" + first + "\"" + asked;
+  }
+
   // Plays one action and checks what must hold after it.
   std::optional<std::string> Step(const Action& a) {
     // What the keyboard is in before the action.
@@ -1101,6 +1151,8 @@ struct World {
       if (auto broke = CheckSaveCursor(a, said, keyboardGrid, cellBefore, recordBefore)) return broke;
     if (a.kind == Kind::EditorKey && editor && w->isVisible())
       if (auto broke = CheckEditorKey(a, editorGrid, editorCell, bindingMakes, before)) return broke;
+    if (a.kind == Kind::PasteLast)
+      if (auto broke = CheckPastedLast(a, said)) return broke;
     // A pasted range is spread over cells or refused: no cell holds a TAB or a line end.
     for (int i : kCompared)
       for (const auto& [no, values] : Shown(i))
@@ -1110,7 +1162,9 @@ struct World {
                    " holds a TAB or a line end after " + Describe(a) + ": \"" + v + "\"";
 
     // A refused value: the keyboard is back in its cell, with what was typed.
-    if (Refusals(said) && editor && a.kind != Kind::Type) {
+    // (A paste that went ahead had left the cell: a refusal is the paste's.)
+    const bool cellLeft = a.kind == Kind::PasteLast && pastedOn.first >= 0;
+    if (Refusals(said) && editor && a.kind != Kind::Type && !cellLeft) {
       const bool back = QTest::qWaitFor([&] {
         int g = -1;
         QLineEdit* e = FocusedEditor(&g);
@@ -1185,6 +1239,7 @@ struct World {
   TPending pending;                 // what was being typed when the action began
   std::optional<std::string> taken;  // what broke where the command took it
   std::pair<int, int> emptyClick{-1, -1};  // the grid and column of a click into an empty grid
+  std::pair<int, QModelIndex> pastedOn{-1, {}};  // the grid and cell of a PasteLast's Ctrl+V
 };
 
 const TCommands& WindowCommands() {

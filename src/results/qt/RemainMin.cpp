@@ -57,6 +57,7 @@ void TRemainMin::showEvent(QShowEvent* event) {
 }
 
 void TRemainMin::Button1Click() {
+  if (BeforeConfirm && !BeforeConfirm()) return;
   const std::string e1 = Edit("Edit1")->text().toStdString();
   const std::string e2 = Edit("Edit2")->text().toStdString();
   const std::string e3 = Edit("Edit3")->text().toStdString();

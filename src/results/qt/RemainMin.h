@@ -5,6 +5,7 @@
 // page panel until `closed` is emitted. All its logic is TRemainMinModel's.
 #include <QDialog>
 #include <QHash>
+#include <functional>
 
 #include "results/RemainMinModel.h"
 
@@ -18,6 +19,8 @@ class TRemainMin : public QDialog {
   TRemainMin(TSession& app, TGraph_Control& control, QWidget* parent = nullptr);
 
   TRemainMinModel Model;  // RemainMode is set here before the dialog is shown
+  // Before 确   定 does anything; false keeps the dialog open and does nothing.
+  std::function<bool()> BeforeConfirm;
   // A control by its designer name.
   QWidget* Control(const char* name) const { return controls_.value(QString::fromUtf8(name)); }
 

@@ -226,6 +226,11 @@
 //     MachineExportRecords.AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove
 //     MachineExportSticks.APullWhereNothingWasToBeRemovedListsNoEmptyHeading
 //     MachineExportRecords.AKilledExportAndWhatTheOperatorDidThenLeaveHisFilesAndNameWhatIsNotInPlace
+//   A message says which export it speaks of: the export whose own folder
+//   goes away while it puts its programs in place says that this export is
+//   not completed; a start or a later export completing it speaks of the
+//   export cut off before.
+//     MachineExportRecords.AnExportWhoseFolderGoesAwayTellsItIsThisExportNotAnEarlierOne
 // - A journal completed late writes its set into the note as the folder
 //   holds it then: the sets other exports put there meanwhile stay known.
 //     MachineExportSticksTwoWorkingFolders.AnExportCompletedLateKeepsTheOtherWorkingFoldersProgramsKnown
@@ -1813,11 +1818,14 @@ std::string StillToDoText(const TJournal& j, const TRun& run) {
   return text;
 }
 
-// The operator's message of a journal carried out (or not) at a start or before an export.
-TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
+// The operator's message of a journal carried out (or not) at a start or
+// before an export, or (`thisExport`) by the export that wrote it: its
+// heading says which export it speaks of.
+TExportCompletion CompletionOf(const TJournal& j, const TRun& run, bool thisExport = false) {
   TExportCompletion c;
+  const std::string notCompleted = thisExport ? kThisExportNotCompletedText : kExportNotCompletedText;
   if (run.awayAtRemovals) {
-    c.message = kExportNotCompletedText + j.folder + "\n";
+    c.message = notCompleted + j.folder + "\n";
     // Every program is in place only where none was left out before the folder went.
     if (run.notPlaced.empty())
       c.message += run.notRemoved.empty() ? std::string(kExportFolderAwayAfterPlacingText)
@@ -1833,7 +1841,7 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
     std::vector<std::string> names, earlier;
     for (const TPlace& p : j.places) names.push_back(p.name);
     for (const TWrittenFile& f : j.removals) earlier.push_back(f.name);
-    c.message = kExportNotCompletedText + j.folder + "\n" + kExportWaitsForItsFolderText + NamesText(names);
+    c.message = notCompleted + j.folder + "\n" + kExportWaitsForItsFolderText + NamesText(names);
     if (!earlier.empty()) c.message += std::string("\n") + kEarlierMayRemainText + NamesText(earlier);
     return c;
   }
@@ -1842,7 +1850,7 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
     // the rest is not, and every earlier program is still to go.
     std::vector<std::string> names, placed;
     for (const TPlace& p : j.places) (run.placed.count(p.name) ? placed : names).push_back(p.name);
-    c.message = kExportNotCompletedText + j.folder + "\n" + kExportFolderAwayText + NamesText(names);
+    c.message = notCompleted + j.folder + "\n" + kExportFolderAwayText + NamesText(names);
     if (!placed.empty()) c.message += std::string("\n") + kProgramsInPlaceText + NamesText(placed);
     std::vector<std::string> earlier;
     for (const TWrittenFile& f : j.removals) earlier.push_back(f.name);
@@ -1850,7 +1858,7 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
     return c;
   }
   if (!run.error.empty()) {
-    c.message = kExportNotCompletedText + j.folder + "\n" +
+    c.message = notCompleted + j.folder + "\n" +
                 (run.recordOnly ? std::string(kExportRecordNotWrittenText) + "\n" + run.error
                                 : run.error + StillToDoText(j, run));
     return c;
@@ -2864,7 +2872,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   }
   if (run.folderAway) {
     // Gone since the files were written: the set is completed when it is back.
-    outcome.error = CompletionOf(j, run).message;
+    outcome.error = CompletionOf(j, run, true).message;
     outcome.pending = true;
     return outcome;
   }

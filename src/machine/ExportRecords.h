@@ -134,6 +134,9 @@ std::string UnprovenTemporariesText(const std::string& folder, const std::vector
 
 // Why an interrupted export into a folder could not be completed (followed by the folder).
 inline constexpr const char* kExportNotCompletedText = "上次中断的机器码输出没有完成：";
+// ... and why the export under way could not be completed, its folder gone
+// while its programs were put in place (followed by the folder).
+inline constexpr const char* kThisExportNotCompletedText = "这次机器码输出没有完成：";
 // The folder of an interrupted export cannot be reached (followed by its programs).
 inline constexpr const char* kExportFolderAwayText =
     "输出文件夹现在无法访问，下面的程序没有就位；文件夹回来后，下次启动或再输出到这个文件夹时完成：";

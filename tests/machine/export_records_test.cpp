@@ -2261,6 +2261,51 @@ TEST(MachineExportRecords, AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove)
   }
 }
 
+// The folder pulled at each step of an export: the export's own message
+// says it is this export that is not completed, never an earlier one cut
+// off; the start that completes it later speaks of it as the one cut off.
+TEST(MachineExportRecords, AnExportWhoseFolderGoesAwayTellsItIsThisExportNotAnEarlierOne) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    const fs::path away = plant.tmp / "plant" / "away";
+    const std::string folderText = fs::weakly_canonical(plant.folder).string();
+    int toldAway = 0;
+    bool pastTheEnd = false;
+    for (int k = 1; !pastTheEnd && k < 40; ++k) {
+      SCOPED_TRACE(std::string(f.what) + ", away at step " + std::to_string(k));
+      Holding operatorFiles;
+      ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
+      plant.services.Clear();
+      steps = 0;
+      pullAt = k;
+      pullFrom = plant.folder;
+      pullTo = away;
+      SetFileStepCall(&PullAtTheChosenStep);
+      plant.counter = 3;
+      const bool done = plant.Export(f, &orders.two[0]);
+      SetFileStepCall(nullptr);
+      pastTheEnd = steps < k;
+      if (!fs::exists(away)) continue;
+      const std::string message = AllMessages(plant.services);
+      EXPECT_EQ(message.find(kExportNotCompletedText), std::string::npos) << message;
+      if (!done) {
+        ++toldAway;
+        EXPECT_EQ(plant.services.LastMessage().rfind(std::string(kFileOutputErrorText) + "\n" +
+                                                         kThisExportNotCompletedText + folderText + "\n",
+                                                     0),
+                  0u)
+            << message;
+      }
+      fs::rename(away, plant.folder);
+      const std::string start = CompleteInterruptedExports(plant.job.RecordFolder);
+      if (!done) EXPECT_EQ(start.find(kThisExportNotCompletedText), std::string::npos) << start;
+    }
+    EXPECT_GT(toldAway, 0) << f.what << ": no pull stopped the export before its programs were in place";
+  }
+}
+
 // The folder pulled at the first removal of the old set's programs.
 std::set<std::string> pullAtNames;
 void PullAtTheFirstRemoval(const fs::path& file) {

@@ -187,8 +187,11 @@
 //   Bottero's outlines are numbered by a running counter, no order's own:
 //   its set has no pattern.
 //     MachineExportRecords.TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreNamedAtEveryExport
+//     MachineExportSticksTwoWorkingFolders.TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreNamedAtEveryExport
 //     MachineExportRecords.ASpareOlderThanTheRecordsMemoryLeavesNoProgramUnnamed
+//     MachineExportStickCopies.ASpareOlderThanTheRecordsMemoryLeavesNoProgramUnnamed
 //     MachineExportRecords.AProgramEditedAtTheTableIsNamedAtEveryExportWhileItStands
+//     MachineExportSticksJournals.AProgramEditedAtTheTableIsNamedAtEveryExportWhileItStands
 //     MachineExportRecords.AProgramChangedSinceItWasWrittenStays
 //     MachineExportRecords.AnExportRemovesOnlyWhatItsSetWroteThereBefore
 // - Everything else: left as it is, unnamed.
@@ -261,6 +264,7 @@
 //   everything else as the export since left them. The exports of the set
 //   meanwhile and after name what of its pattern stands beside their set.
 //     MachineExportSticksTwoWorkingFolders.AnExportCutOffElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet
+//     MachineExportSticksTwoWorkingFolders.APulledExportElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet
 // - The earlier set put back (a backup copied in) after a cut: it stays
 //   whole, no new program stays beside it, and the reason is said only of
 //   names that held a program before.

@@ -8547,5 +8547,174 @@ TEST(MachineExportSticksTwoWorkingFolders, AnExportCutOffElsewhereLeavesNothingU
   }
 }
 
+// ---- The same on exFAT sticks, taken to the table and back between exports ----
+
+// The stick to the table and back: mounted again, every file looked at in
+// an order of its own (the driver numbers them anew as they are looked at).
+void ToTheTableAndBack(StickPlant& plant, std::mt19937_64& rng) {
+  ASSERT_TRUE(plant.stick1.Unmount());
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  plant.stick1.LookAtEverything(rng);
+}
+
+// As TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreNamedAtEveryExport,
+// on a stick taken to the table and back before each export.
+TEST(MachineExportSticksTwoWorkingFolders, TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreNamedAtEveryExport) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  OnAStickPerFormat(orders, [&](const Format& f, StickPlant& plant) {
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const fs::path folder = plant.Media() / "set";
+    const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
+    int counter = 0;
+    ASSERT_TRUE(f.run(plant.writer, folder, "A", &orders.three[0], other, counter)) << plant.services.LastMessage();
+    const Holding othersSet = HoldingOf(folder);
+    ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+    const Holding newSet = plant.FreshSet(f, "new", &orders.one, 0);
+    std::mt19937_64 rng(12);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE("export " + std::to_string(round + 1));
+      ASSERT_NO_FATAL_FAILURE(ToTheTableAndBack(plant, rng));
+      plant.services.Clear();
+      ASSERT_TRUE(plant.Export(f, folder, &orders.one, 0)) << plant.services.LastMessage();
+      const std::vector<std::string> beside = StillStanding(folder, f, othersSet, newSet);
+      if (std::string(f.what) != "Bottero") ASSERT_FALSE(beside.empty());
+      const std::string message = AllMessages(plant.services);
+      EXPECT_EQ(NamesListedAfter(message, kProgramsNotProvenText + folder.string()), beside) << message;
+    }
+    ASSERT_TRUE(plant.stick1.Unmount());
+  });
+}
+
+// A spare stick, a whole copy of the stick made on day 0, its note gone, put
+// in after nine more exports of order A (more than the record keeps): the
+// day-0 programs the next export does not write are named.
+TEST(MachineExportStickCopies, ASpareOlderThanTheRecordsMemoryLeavesNoProgramUnnamed) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  Days days(orders);
+  OnAStickPerFormat(orders, [&](const Format& f, StickPlant& plant) {
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const fs::path folder = plant.Media() / "set", copy = plant.tmp / "copy";
+    int counter = 0;
+    ASSERT_TRUE(f.run(plant.writer, folder, "A", &orders.three[0], plant.job, counter)) << plant.services.LastMessage();
+    const Holding dayZero = HoldingOf(folder);
+    fs::copy(folder, copy, fs::copy_options::recursive);
+    std::mt19937_64 rng(13);
+    for (int d = 0; d < 9; ++d) {
+      ASSERT_NO_FATAL_FAILURE(ToTheTableAndBack(plant, rng));
+      ASSERT_TRUE(f.run(plant.writer, folder, "A", &days.day[d], plant.job, counter)) << plant.services.LastMessage();
+    }
+    ASSERT_TRUE(plant.stick1.Unmount());
+    ASSERT_TRUE(plant.stick2.Mount(plant.Media())) << plant.stick2.Why();
+    fs::copy(copy, folder, fs::copy_options::recursive);
+    ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+    plant.services.Clear();
+    const Holding newSet = Fresh(f, plant.tmp / "fresh", "A", &days.day[Days::kDays - 1], plant.job, counter);
+    ASSERT_TRUE(f.run(plant.writer, folder, "A", &days.day[Days::kDays - 1], plant.job, counter))
+        << plant.services.LastMessage();
+    const std::vector<std::string> beside = StillStanding(folder, f, dayZero, newSet);
+    if (std::string(f.what) != "Bottero") ASSERT_FALSE(beside.empty());
+    const std::string message = AllMessages(plant.services);
+    for (const std::string& name : beside) EXPECT_TRUE(Named(message, name)) << name << " unnamed:\n" << message;
+    ASSERT_TRUE(plant.stick2.Unmount());
+  });
+}
+
+// As AProgramEditedAtTheTableIsNamedAtEveryExportWhileItStands, the program
+// edited at the table on the stick, which goes there and back between exports.
+TEST(MachineExportSticksJournals, AProgramEditedAtTheTableIsNamedAtEveryExportWhileItStands) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  OnAStickPerFormat(orders, [&](const Format& f, StickPlant& plant) {
+    if (std::string(f.what) == "Bottero") return;  // its one program is written anew each time
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const fs::path folder = plant.Media() / "set";
+    ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+    const Holding three = HoldingOf(folder);
+    const std::vector<std::string> gone = Gone(three, plant.FreshSet(f, "one", &orders.one, 0));
+    ASSERT_EQ(gone.size(), 2u);
+    const std::string edited = gone.back();
+    std::mt19937_64 rng(14);
+    ASSERT_NO_FATAL_FAILURE(ToTheTableAndBack(plant, rng));
+    ASSERT_TRUE(WriteFileAtomic(folder / edited, three.at(edited) + "\nG0 X0 Y0 (edited at the table)"));
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE("export " + std::to_string(round + 1));
+      ASSERT_NO_FATAL_FAILURE(ToTheTableAndBack(plant, rng));
+      plant.services.Clear();
+      ASSERT_TRUE(plant.Export(f, folder, &orders.one, 0)) << plant.services.LastMessage();
+      ASSERT_TRUE(fs::exists(folder / edited));
+      const std::string message = AllMessages(plant.services);
+      EXPECT_TRUE(round == 0 ? NamesListedAfter(message, kEarlierProgramsChangedText) == std::vector{edited}
+                             : NamesListedAfter(message, kProgramsNotProvenText) == std::vector{edited})
+          << message;
+    }
+    ASSERT_TRUE(plant.stick1.Unmount());
+  });
+}
+
+// As AnExportCutOffElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet,
+// the other working folder's export pulled off the stick at each file step
+// after its journal, the stick then to this one's computer and back again.
+TEST(MachineExportSticksTwoWorkingFolders, APulledExportElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  Days days(orders);
+  TBigpeiceLink* const ours = &days.day[0];
+  OnAStickPerFormat(orders, [&](const Format& f, StickPlant& plant) {
+    const fs::path folder = plant.Media() / "set";
+    const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
+    const Holding newSet = plant.FreshSet(f, "new", ours, 0);
+    std::mt19937_64 rng(15);
+    int played = 0;
+    bool pastTheEnd = false;
+    for (int k = 2; !pastTheEnd && k < 40; ++k) {
+      SCOPED_TRACE("the other's export pulled at file step " + std::to_string(k));
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      fs::remove_all(folder);
+      fs::remove_all(plant.job.RecordFolder);
+      fs::remove_all(other.RecordFolder);
+      int counter = 0;
+      ASSERT_TRUE(f.run(plant.writer, folder, "A", &orders.three[0], other, counter));
+      steps = 0, pullAt = k, pullStick = &plant.stick1, pullKillsTheDriver = true;
+      SetFileStepCall(&PullTheStickAtTheChosenStep);
+      counter = 3;
+      f.run(plant.writer, folder, "A", &orders.two[0], other, counter);
+      SetFileStepCall(nullptr);
+      pastTheEnd = steps < k;
+      if (!plant.stick1.Mounted() || plant.stick1.Dead())
+        ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      plant.stick1.LookAtEverything(rng);
+      if (!JournalIn(other.RecordFolder)) {
+        ASSERT_TRUE(plant.stick1.Unmount());
+        continue;
+      }
+      ++played;
+      const Holding cut = HoldingOf(folder);
+      Holding mine;
+      for (int round = 0; round < 2; ++round) {
+        ASSERT_NO_FATAL_FAILURE(ToTheTableAndBack(plant, rng));
+        plant.services.Clear();
+        ASSERT_TRUE(plant.Export(f, folder, ours, 0)) << plant.services.LastMessage();
+        EXPECT_EQ(NamedBeside(AllMessages(plant.services), folder), StillStanding(folder, f, cut, newSet))
+            << AllMessages(plant.services);
+        mine = HoldingOf(folder);
+      }
+      ASSERT_NO_FATAL_FAILURE(ToTheTableAndBack(plant, rng));
+      const std::string start = CompleteInterruptedExports(other.RecordFolder);
+      const Holding after = HoldingOf(folder);
+      for (const auto& [name, bytes] : after)
+        EXPECT_TRUE(mine.count(name) && mine.at(name) == bytes) << name << " put in place by the late journal\n"
+                                                                << start;
+      for (const auto& [name, bytes] : mine)
+        if (!cut.count(name) || cut.at(name) != bytes)
+          EXPECT_TRUE(after.count(name)) << name << " of the later set taken away\n" << start;
+      ExpectNothingLeftOver(folder, other.RecordFolder);
+      ASSERT_TRUE(plant.stick1.Unmount());
+    }
+    EXPECT_GT(played, 0) << "no pull left a journal";
+  });
+}
+
 }  // namespace
 }  // namespace vetrix

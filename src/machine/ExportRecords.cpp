@@ -192,6 +192,7 @@
 //     MachineExportStickCopies.ASpareOlderThanTheRecordsMemoryLeavesNoProgramUnnamed
 //     MachineExportRecords.AProgramEditedAtTheTableIsNamedAtEveryExportWhileItStands
 //     MachineExportSticksJournals.AProgramEditedAtTheTableIsNamedAtEveryExportWhileItStands
+//     SimulatedDay.ExportFolders
 //     MachineExportRecords.AProgramChangedSinceItWasWrittenStays
 //     MachineExportRecords.AnExportRemovesOnlyWhatItsSetWroteThereBefore
 // - Everything else: left as it is, unnamed.

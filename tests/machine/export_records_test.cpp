@@ -6137,11 +6137,14 @@ class Day {
       if (renewed_.count(name) && keptBy_.count(name) &&
           (keptBy_.at(name) != acting || (c.by >= 0 && c.by != keptBy_.at(name))))
         continue;
-      // A program the note that named it was deleted over: it is known only
-      // to the working folder that wrote it, and only as an export of the
-      // set by it is done.
+      // A program the note that named it was deleted over: it is named by an
+      // export of the set, by whichever working folder (the one that did not
+      // write it knows it by its name of the set's pattern alone; Bottero's
+      // outlines, numbered by a running counter, are known only to the
+      // working folder that wrote them).
       if (const auto u = unnoted_.find(name);
-          u != unnoted_.end() && (!u->second.by.count(acting) || !exportsTheSet))
+          u != unnoted_.end() &&
+          (!exportsTheSet || (bottero_ && fs::path(name).extension() == ".Dat" && !u->second.by.count(acting))))
         continue;
       const std::string there = BytesAt(Where(), name);
       if (c.set.count(name)) {

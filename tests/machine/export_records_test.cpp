@@ -6140,11 +6140,13 @@ class Day {
       // A program the note that named it was deleted over: it is named by an
       // export of the set, by whichever working folder (the one that did not
       // write it knows it by its name of the set's pattern alone; Bottero's
-      // outlines, numbered by a running counter, are known only to the
-      // working folder that wrote them).
+      // outlines, numbered by a running counter, and Eagle's index, named
+      // after the order, are no programs of that pattern: they are known only
+      // to the working folder that wrote them).
+      const std::string ending = fs::path(name).extension().string();
       if (const auto u = unnoted_.find(name);
           u != unnoted_.end() &&
-          (!exportsTheSet || (bottero_ && fs::path(name).extension() == ".Dat" && !u->second.by.count(acting))))
+          (!exportsTheSet || ((ending == ".Dat" || ending == ".Cp~") && !u->second.by.count(acting))))
         continue;
       const std::string there = BytesAt(Where(), name);
       if (c.set.count(name)) {

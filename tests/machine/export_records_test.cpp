@@ -2239,6 +2239,15 @@ int pullAt = 0;
 void PullAtTheChosenStep(const fs::path&) {
   if (++steps == pullAt) fs::rename(pullFrom, pullTo);
 }
+// The folder `from` taken away to `to` at file step `k` of what runs next
+// (SetFileStepCall(nullptr) ends it).
+void PullAtStep(int k, const fs::path& from, const fs::path& to) {
+  steps = 0;
+  pullAt = k;
+  pullFrom = from;
+  pullTo = to;
+  SetFileStepCall(&PullAtTheChosenStep);
+}
 
 // The folder taken away at each step of an export, and of the start's
 // completion of a killed one, then back: no removal that did not happen is
@@ -2262,11 +2271,7 @@ TEST(MachineExportRecords, AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove)
         // Killed once its journal is in place, for the start to complete it.
         if (atTheStart) ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3), 77);
         plant.services.Clear();
-        steps = 0;
-        pullAt = k;
-        pullFrom = plant.folder;
-        pullTo = away;
-        SetFileStepCall(&PullAtTheChosenStep);
+        PullAtStep(k, plant.folder, away);
         plant.counter = 3;
         std::string message;
         if (atTheStart)
@@ -2312,11 +2317,7 @@ TEST(MachineExportRecords, AnExportWhoseFolderGoesAwayTellsItIsThisExportNotAnEa
       Holding operatorFiles;
       ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
       plant.services.Clear();
-      steps = 0;
-      pullAt = k;
-      pullFrom = plant.folder;
-      pullTo = away;
-      SetFileStepCall(&PullAtTheChosenStep);
+      PullAtStep(k, plant.folder, away);
       plant.counter = 3;
       const bool done = plant.Export(f, &orders.two[0]);
       SetFileStepCall(nullptr);
@@ -8392,25 +8393,22 @@ TEST(MachineExportRecords, TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreN
   Orders orders;
   for (const Format& f : StickFormats()) {
     SCOPED_TRACE(f.what);
-    test::TempFolder tmp;
-    const TMachineJob job = orders.JobRecordedIn(tmp / "work"), other = orders.JobRecordedIn(tmp / "other");
-    const fs::path folder = tmp / "set";
-    FakeServices services;
-    TCut_Machine writer(services);
-    int counter = 0;
-    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], other, counter)) << services.LastMessage();
-    const Holding othersSet = HoldingOf(folder);
-    ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
-    counter = 0;
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
+    ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.three[0], other, plant.counter));
+    const Holding othersSet = HoldingOf(plant.folder);
+    ASSERT_TRUE(fs::remove(plant.folder / kExportFolderNoteName));
+    const Holding newSet = plant.FreshSet(f, "new", &orders.one, 0);
+    plant.counter = 0;
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE("export " + std::to_string(round + 1));
-      services.Clear();
-      const Holding newSet = Fresh(f, tmp / "fresh" / std::to_string(round), "A", &orders.one, job, counter);
-      ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
-      const std::vector<std::string> beside = StillStanding(folder, f, othersSet, newSet);
+      plant.services.Clear();
+      ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+      const std::vector<std::string> beside = StillStanding(plant.folder, f, othersSet, newSet);
       if (std::string(f.what) != "Bottero") ASSERT_FALSE(beside.empty());
-      const std::string message = AllMessages(services);
-      EXPECT_EQ(NamesListedAfter(message, kProgramsNotProvenText + folder.string()), beside) << message;
+      const std::string message = AllMessages(plant.services);
+      EXPECT_EQ(NamesListedAfter(message, kProgramsNotProvenText + plant.folder.string()), beside) << message;
     }
   }
 }
@@ -8425,26 +8423,22 @@ TEST(MachineExportRecords, ASpareOlderThanTheRecordsMemoryLeavesNoProgramUnnamed
   for (const int between : {7, 9}) {
     for (const Format& f : StickFormats()) {
       SCOPED_TRACE(std::string(f.what) + ", " + std::to_string(between) + " exports between");
-      test::TempFolder tmp;
-      const TMachineJob job = orders.JobRecordedIn(tmp / "work");
-      const fs::path folder = tmp / "set", spare = tmp / "spare";
-      FakeServices services;
-      TCut_Machine writer(services);
-      int counter = 0;
-      ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
-      const Holding dayZero = HoldingOf(folder);
-      fs::copy(folder, spare, fs::copy_options::recursive);
+      Plant plant(orders);
+      ASSERT_TRUE(plant.tmp.made());
+      const fs::path spare = plant.tmp / "spare";
+      ASSERT_TRUE(plant.ExportTheFirstSet(f)) << plant.services.LastMessage();
+      const Holding dayZero = HoldingOf(plant.folder);
+      fs::copy(plant.folder, spare, fs::copy_options::recursive);
       ASSERT_TRUE(fs::remove(spare / kExportFolderNoteName));
-      for (int d = 0; d < between; ++d)
-        ASSERT_TRUE(f.run(writer, folder, "A", &days.day[d], job, counter)) << services.LastMessage();
-      fs::rename(folder, tmp / "stick");
-      fs::rename(spare, folder);
-      services.Clear();
-      const Holding newSet = Fresh(f, tmp / "fresh", "A", &days.day[Days::kDays - 1], job, counter);
-      ASSERT_TRUE(f.run(writer, folder, "A", &days.day[Days::kDays - 1], job, counter)) << services.LastMessage();
-      const std::vector<std::string> beside = StillStanding(folder, f, dayZero, newSet);
+      for (int d = 0; d < between; ++d) ASSERT_TRUE(plant.Export(f, &days.day[d])) << plant.services.LastMessage();
+      fs::rename(plant.folder, plant.tmp / "stick");
+      fs::rename(spare, plant.folder);
+      plant.services.Clear();
+      const Holding newSet = plant.FreshSet(f, "new", &days.day[Days::kDays - 1], plant.counter);
+      ASSERT_TRUE(plant.Export(f, &days.day[Days::kDays - 1])) << plant.services.LastMessage();
+      const std::vector<std::string> beside = StillStanding(plant.folder, f, dayZero, newSet);
       if (std::string(f.what) != "Bottero") ASSERT_FALSE(beside.empty());
-      const std::string message = AllMessages(services);
+      const std::string message = AllMessages(plant.services);
       for (const std::string& name : beside) EXPECT_TRUE(Named(message, name)) << name << " unnamed:\n" << message;
     }
   }
@@ -8458,29 +8452,38 @@ TEST(MachineExportRecords, AProgramEditedAtTheTableIsNamedAtEveryExportWhileItSt
   for (const Format& f : StickFormats()) {
     if (std::string(f.what) == "Bottero") continue;
     SCOPED_TRACE(f.what);
-    test::TempFolder tmp;
-    const TMachineJob job = orders.JobRecordedIn(tmp / "work");
-    const fs::path folder = tmp / "set";
-    FakeServices services;
-    TCut_Machine writer(services);
-    int counter = 0;
-    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
-    const Holding three = HoldingOf(folder);
-    const std::vector<std::string> gone = Gone(three, Fresh(f, tmp / "fresh", "A", &orders.one, job, 0));
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    ASSERT_TRUE(plant.ExportTheFirstSet(f)) << plant.services.LastMessage();
+    const Holding three = HoldingOf(plant.folder);
+    const std::vector<std::string> gone = Gone(three, plant.FreshSet(f, "one", &orders.one, 0));
     ASSERT_EQ(gone.size(), 2u);
     const std::string edited = gone.back();
-    ASSERT_TRUE(WriteFileAtomic(folder / edited, three.at(edited) + "\nG0 X0 Y0 (edited at the table)"));
+    ASSERT_TRUE(WriteFileAtomic(plant.folder / edited, three.at(edited) + "\nG0 X0 Y0 (edited at the table)"));
     for (int round = 0; round < 3; ++round) {
       SCOPED_TRACE("export " + std::to_string(round + 1));
-      services.Clear();
-      ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
-      ASSERT_TRUE(fs::exists(folder / edited));
-      const std::string message = AllMessages(services);
+      plant.services.Clear();
+      ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+      ASSERT_TRUE(fs::exists(plant.folder / edited));
+      const std::string message = AllMessages(plant.services);
       EXPECT_TRUE(round == 0 ? NamesListedAfter(message, kEarlierProgramsChangedText) == std::vector{edited}
                              : NamesListedAfter(message, kProgramsNotProvenText) == std::vector{edited})
           << message;
     }
   }
+}
+
+// After the start that completed the other working folder's journal late
+// (`start`, its message): the folder holds nothing it did not hold after
+// this one's exports (`mine`), and what they wrote (other bytes than stood at
+// the name after the cut, `cut`) stays.
+void ExpectTheLateStartLeftTheLaterSet(const Holding& cut, const Holding& mine, const Holding& after,
+                                       const std::string& start) {
+  for (const auto& [name, bytes] : after)
+    EXPECT_TRUE(mine.count(name) && mine.at(name) == bytes) << name << " put in place by the late journal\n" << start;
+  for (const auto& [name, bytes] : mine)
+    if (!cut.count(name) || cut.at(name) != bytes)
+      EXPECT_TRUE(after.count(name)) << name << " of the later set taken away\n" << start;
 }
 
 // The other working folder's export of order A cut off at each file step
@@ -8533,13 +8536,7 @@ TEST(MachineExportSticksTwoWorkingFolders, AnExportCutOffElsewhereLeavesNothingU
       for (const auto& [name, bytes] : plant.FreshSet(f, "cut", &orders.two[0], 3))
         if (!(std::string(f.what) == "Bottero" && name.ends_with(".Dat")))  // numbered by what the folder held
           EXPECT_TRUE(start.find(name + "：" + kProgramOvertakenText) != std::string::npos) << name << "\n" << start;
-      for (const auto& [name, bytes] : after)
-        EXPECT_TRUE(mine.count(name) && mine.at(name) == bytes) << name << " put in place by the late journal\n"
-                                                                << start;
-      // What this one's exports wrote (of other bytes than stood at the name after the cut) stays.
-      for (const auto& [name, bytes] : mine)
-        if (!cut.count(name) || cut.at(name) != bytes)
-          EXPECT_TRUE(after.count(name)) << name << " of the later set taken away\n" << start;
+      ExpectTheLateStartLeftTheLaterSet(cut, mine, after, start);
       ExpectNothingLeftOver(plant.folder, other.RecordFolder);
       // This one's next export names whatever of the order's is still beside its set.
       plant.services.Clear();
@@ -8708,12 +8705,7 @@ TEST(MachineExportSticksTwoWorkingFolders, APulledExportElsewhereLeavesNothingUn
       ASSERT_NO_FATAL_FAILURE(ToTheTableAndBack(plant, rng));
       const std::string start = CompleteInterruptedExports(other.RecordFolder);
       const Holding after = HoldingOf(folder);
-      for (const auto& [name, bytes] : after)
-        EXPECT_TRUE(mine.count(name) && mine.at(name) == bytes) << name << " put in place by the late journal\n"
-                                                                << start;
-      for (const auto& [name, bytes] : mine)
-        if (!cut.count(name) || cut.at(name) != bytes)
-          EXPECT_TRUE(after.count(name)) << name << " of the later set taken away\n" << start;
+      ExpectTheLateStartLeftTheLaterSet(cut, mine, after, start);
       ExpectNothingLeftOver(folder, other.RecordFolder);
       ASSERT_TRUE(plant.stick1.Unmount());
     }

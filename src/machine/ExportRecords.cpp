@@ -2325,6 +2325,23 @@ std::vector<std::string> ProgramsNotProven(const fs::path& folder, const TExport
   return found;
 }
 
+// ... beside the set an export just put in place: every other set this
+// working folder's record (`j`) or the folder's note as the export left it
+// (`next`) knows keeps its programs, whatever their names, and what the
+// export named already (kept, not in the note, changed) is not named again.
+std::vector<std::string> ProgramsNotProvenBeside(const TJournal& j, const TFolderNote& next,
+                                                 const TExportSetName& set, const TNames& names,
+                                                 const std::set<std::string>& written, const TExportOutcome& outcome) {
+  std::vector<const TSetRecord*> others;
+  for (const auto* sets : {&j.record.sets, &next.sets})
+    for (const TSetRecord& s : *sets)
+      if (!names.SameSet(s, set.kind, set.key)) others.push_back(&s);
+  std::vector<std::string> named = outcome.kept;
+  for (const auto* list : {&outcome.keptUnnoted, &outcome.changed})
+    named.insert(named.end(), list->begin(), list->end());
+  return ProgramsNotProven(j.folder, set, written, others, named);
+}
+
 }  // namespace
 
 bool ExportFolderReachable(const fs::path& folder) {
@@ -3024,19 +3041,8 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   // Looked for once the set is in place: the temporaries of this working
   // folder's exports are gone by then, or still named by their note or journal.
   if (outcome.done && FolderReachable(folder)) outcome.unprovenTemporaries = UnprovenTemporaries(recordFolder, folder);
-  if (outcome.done && !outcome.pending && FolderReachable(folder)) {
-    // Every other set this working folder's record or the folder's note
-    // knows keeps its programs, whatever their names.
-    std::vector<const TSetRecord*> others;
-    for (const TSetRecord& s : j.record.sets)
-      if (!names.SameSet(s, set.kind, set.key)) others.push_back(&s);
-    for (const TSetRecord& s : next.sets)
-      if (!names.SameSet(s, set.kind, set.key)) others.push_back(&s);
-    std::vector<std::string> named = outcome.kept;
-    for (const auto* list : {&outcome.keptUnnoted, &outcome.changed})
-      named.insert(named.end(), list->begin(), list->end());
-    outcome.notProven = ProgramsNotProven(j.folder, set, written, others, named);
-  }
+  if (outcome.done && !outcome.pending && FolderReachable(folder))
+    outcome.notProven = ProgramsNotProvenBeside(j, next, set, names, written, outcome);
   return outcome;
 }
 

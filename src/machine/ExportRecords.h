@@ -78,8 +78,10 @@ struct TExportOutcome {
   std::vector<std::string> keptUnnoted;
   // Earlier programs of the set whose name now holds other bytes than were
   // written (edited, replaced, a link or a folder put there): the operator's,
-  // they stay and he is told once (EarlierProgramsChangedText), by the export
-  // that carries its journal to the end, else by the journal's completion.
+  // they stay and he is told so once (EarlierProgramsChangedText), by the
+  // export that carries its journal to the end, else by the journal's
+  // completion; a plain file there is named at every later export while it
+  // stands (notProven).
   std::vector<std::string> changed;
   // Temporary files in the folder, of the names this program gives them,
   // that nothing of this working folder accounts for (written on a copy of

@@ -202,6 +202,49 @@ void PartAtOverlapEnds(const std::vector<TLine_Record>& drawn, TBrimlight_Shape&
   merged.NextEntityId = next;
 }
 
+// Where a pane's arc runs along part of a longer arc of its neighbour (a
+// fanlight: ring segments on the arc of the half disc beneath them), the
+// longer arc is parted at the shorter one's ends, so that the part they
+// share is the same arc drawn twice, as where two panes share a whole arc.
+void PartArcsAtOverlapEnds(TBrimlight_Shape& merged) {
+  constexpr double kSameCircle = 0.002;  // coordinates are kept to 0.001
+  std::vector<TCircle_Arc_Record> arcs;
+  int next = HighestEntityId(merged);
+  for (size_t i = 0; i < merged.Arcs.size(); ++i) {
+    const TCircle_Arc_Record& a = merged.Arcs[i];
+    const double margin = a.Radius > 0 ? RadToDeg(kJoinGap / a.Radius) : 360;
+    std::vector<double> cut;  // degrees
+    for (size_t j = 0; j < merged.Arcs.size() && a.EndDeg > a.StartDeg; ++j) {
+      const TCircle_Arc_Record& b = merged.Arcs[j];
+      if (j == i || !(b.EndDeg > b.StartDeg) || std::fabs(a.Radius - b.Radius) > kSameCircle ||
+          std::hypot(a.Centre.X - b.Centre.X, a.Centre.Y - b.Centre.Y) > kSameCircle)
+        continue;
+      const double turn = 360 * std::round(((a.StartDeg + a.EndDeg) - (b.StartDeg + b.EndDeg)) / 720);
+      const double lo = b.StartDeg + turn, hi = b.EndDeg + turn;
+      if (std::min(a.EndDeg, hi) - std::max(a.StartDeg, lo) <= margin) continue;
+      for (const double end : {lo, hi})
+        if (end > a.StartDeg + margin && end < a.EndDeg - margin) cut.push_back(end);
+    }
+    std::sort(cut.begin(), cut.end());
+    double from = a.StartDeg;
+    for (const double at : cut) {
+      if (at - from < margin) continue;
+      TCircle_Arc_Record piece = a;
+      piece.StartDeg = from;
+      piece.EndDeg = at;
+      if (from != a.StartDeg) piece.Id = ++next;
+      arcs.push_back(piece);
+      from = at;
+    }
+    TCircle_Arc_Record last = a;
+    last.StartDeg = from;
+    if (from != a.StartDeg) last.Id = ++next;
+    arcs.push_back(last);
+  }
+  merged.Arcs = std::move(arcs);
+  merged.NextEntityId = next;
+}
+
 // Where two panes share a curved side, each pane's outline draws it: the same
 // arc twice, once each way round, between two corners where other sides go
 // on. The cut has it once, as it has a line drawn twice; the drawing as read
@@ -752,6 +795,7 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
     merged.Splines = d->Splines;
     BrimlightShape_MergeLines(merged, false);
     PartAtOverlapEnds(d->Lines, merged);
+    PartArcsAtOverlapEnds(merged);
     DropArcsDrawnTwice(merged);
     PartWhereSidesEnd(*d, merged);
     DropLinesPartedTwice(merged);

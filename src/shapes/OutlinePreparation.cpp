@@ -76,6 +76,7 @@ void BrimlightShapes_PrepareOutput(TSpecialShapes& shapes, int highIndex,
 
 void BrimlightShape_PrepareContours(TBrimlight_Shape& s, const TMachineSettings& machine) {
   BrimlightShape_MergeLines(s);
+  BrimlightShape_MergeArcs(s);
   BrimlightShape_RenumberEntities(s);
   BrimlightShape_ChainContours(s, machine);
   BrimlightShape_ClearSkipFlags(s);

@@ -579,4 +579,46 @@ void BrimlightShape_MergeLines(TBrimlight_Shape& s, bool endToStart) {
   BrimlightShape_NodesToLines(s, list);
 }
 
+void BrimlightShape_MergeArcs(TBrimlight_Shape& s) {
+  constexpr double kSameCircle = 0.002;  // coordinates are kept to 0.001
+  std::vector<TCircle_Arc_Record>& arcs = s.Arcs;
+  if (arcs.size() < 2) return;
+  auto sameCircle = [](const TCircle_Arc_Record& a, const TCircle_Arc_Record& b) {
+    return std::fabs(a.Radius - b.Radius) <= kSameCircle &&
+           std::hypot(a.Centre.X - b.Centre.X, a.Centre.Y - b.Centre.Y) <= kSameCircle;
+  };
+  std::vector<char> gone(arcs.size(), 0);
+  bool any = false;
+  for (size_t i = 0; i < arcs.size(); ++i) {
+    // Arcs kept as a builder wrote them, clockwise, are left to it.
+    if (gone[i] || arcs[i].EndDeg < arcs[i].StartDeg) continue;
+    TCircle_Arc_Record& a = arcs[i];
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (size_t j = i + 1; j < arcs.size(); ++j) {
+        if (gone[j] || arcs[j].EndDeg < arcs[j].StartDeg || !sameCircle(a, arcs[j])) continue;
+        // The other arc's angles by whole turns beside this one's.
+        const TCircle_Arc_Record& b = arcs[j];
+        const double turn = 360 * std::round(((a.StartDeg + a.EndDeg) - (b.StartDeg + b.EndDeg)) / 720);
+        const double lo = b.StartDeg + turn, hi = b.EndDeg + turn;
+        const double common = std::min(a.EndDeg, hi) - std::max(a.StartDeg, lo);
+        if (!(DegToRad(common) * a.Radius > kJoinGap)) continue;
+        a.StartDeg = std::min(a.StartDeg, lo);
+        a.EndDeg = std::min(std::max(a.EndDeg, hi), a.StartDeg + 360);
+        a.StartRad = DegToRad(a.StartDeg);
+        a.EndRad = DegToRad(a.EndDeg);
+        a.SweepDeg = a.AbsSweepDeg = a.EndDeg - a.StartDeg;
+        a.SweepRad = a.AbsSweepRad = a.EndRad - a.StartRad;
+        gone[j] = 1;
+        grew = any = true;
+      }
+    }
+  }
+  if (!any) return;
+  std::vector<TCircle_Arc_Record> kept;
+  for (size_t i = 0; i < arcs.size(); ++i)
+    if (!gone[i]) kept.push_back(std::move(arcs[i]));
+  arcs = std::move(kept);
+}
+
 }  // namespace vetrix

@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""Writes drawings as CAD users leave them:
+
+- overrun_pinwheel_NNN.dxf: a 1000 x 800 pane of four LINEs, each running NNN
+  hundredths of a millimetre past one of its corners, the next line ending on
+  it there (5, 10, 100, 1000: 0.05 to 10 mm); _turned37 the 1 mm one turned
+  by 37 degrees about the origin.
+- overrun_one_corner_100.dxf: the top and right lines both run 1 mm past the
+  top right corner, crossing there; _turned37 turned by 37 degrees.
+- overrun_every_corner_100.dxf: each of the four lines 1 mm past both its ends.
+- overrun_one_line_100.dxf: only the top line runs 1 mm past the corner; the
+  right line ends on it.
+- fanlight.dxf: a half disc of radius 400 under three ring segments of 60
+  degrees each from radius 400 to 1000, each pane a closed polyline with
+  bulges, so that each segment shares a third of the half disc's arc and its
+  radial sides with its neighbours; _turned37 turned by 37 degrees.
+
+Run by hand with Debian's python3-ezdxf: /usr/bin/python3 make_cad_habits.py
+The .dxf files are committed; the tests never run this.
+"""
+import math
+import os
+
+import ezdxf
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def new():
+    doc = ezdxf.new("R2000", units=4)
+    return doc, doc.modelspace()
+
+
+def turn(p, degrees):
+    a = math.radians(degrees)
+    return (p[0] * math.cos(a) - p[1] * math.sin(a), p[0] * math.sin(a) + p[1] * math.cos(a))
+
+
+def overrun(name, lines, degrees=0):
+    doc, msp = new()
+    for a, b in lines:
+        msp.add_line(turn(a, degrees), turn(b, degrees))
+    doc.saveas(os.path.join(HERE, name))
+
+
+def one_corner(o):
+    return [((0, 0), (1000, 0)), ((1000, 0), (1000, 800 + o)),
+            ((1000 + o, 800), (0, 800)), ((0, 800), (0, 0))]
+
+
+def pinwheel(o):
+    return [((0, 0), (1000 + o, 0)), ((1000, 0), (1000, 800 + o)),
+            ((1000, 800), (-o, 800)), ((0, 800), (0, -o))]
+
+
+for hundredths in (5, 10, 100, 1000):
+    overrun("overrun_pinwheel_%03d.dxf" % hundredths, pinwheel(hundredths / 100))
+overrun("overrun_pinwheel_100_turned37.dxf", pinwheel(1), 37)
+overrun("overrun_one_corner_100.dxf", one_corner(1))
+overrun("overrun_one_corner_100_turned37.dxf", one_corner(1), 37)
+overrun("overrun_every_corner_100.dxf",
+        [((-1, 0), (1001, 0)), ((1000, -1), (1000, 801)),
+         ((1001, 800), (-1, 800)), ((0, 801), (0, -1))])
+overrun("overrun_one_line_100.dxf",
+        [((0, 0), (1000, 0)), ((1000, 0), (1000, 800)),
+         ((1001, 800), (0, 800)), ((0, 800), (0, 0))])
+
+
+def polar(r, degrees, centre=(0.0, 0.0)):
+    a = math.radians(degrees)
+    return (centre[0] + r * math.cos(a), centre[1] + r * math.sin(a))
+
+
+def fanlight(name, degrees=0):
+    doc, msp = new()
+    b180, b60 = math.tan(math.radians(45)), math.tan(math.radians(15))
+    rings = [[(-400, 0, 0), (400, 0, b180)]]
+    for a0 in (0, 60, 120):
+        a1 = a0 + 60
+        rings.append([polar(400, a0) + (0,), polar(1000, a0) + (b60,),
+                      polar(1000, a1) + (0,), polar(400, a1) + (-b60,)])
+    for ring in rings:
+        points = [turn((x, y), degrees) + (0, 0, b) for x, y, b in ring]
+        msp.add_lwpolyline(points, format="xyseb", close=True)
+    doc.saveas(os.path.join(HERE, name))
+
+
+fanlight("fanlight.dxf")
+fanlight("fanlight_turned37.dxf", 37)

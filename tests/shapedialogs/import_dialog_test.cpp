@@ -866,5 +866,39 @@ TEST_F(ImportDialogTest, LinesDrawnPastTheirCornersAreCutBackToThem) {
   }
 }
 
+// An arched pane under a pane whose bottom arc lies 0.3 mm lower, so that the
+// two overlap in a sliver along the arc (nearly concentric arcs): drawn with
+// ARCs, with bulges, as concentric arcs, or with each arc as 16 or 64 short
+// segments, the glass overlaps and the drawing is refused as crossing, as a
+// pane drawn into an arc is. The same two panes 0.3 mm apart, or sharing the
+// arc drawn with the same 64 segments, are the two panes.
+TEST_F(ImportDialogTest, PanesOverEachOtherAlongAnArcAreRefusedHoweverTheArcIsDrawn) {
+  const std::string two = "读入DXF图形时有以下情况，请在加入订单前核对：\n"
+                          "互不包含的外轮廓（按一块玻璃读入）：2 个";
+  const struct {
+    const char* file;
+    bool taken;
+  } cases[] = {
+      {"arcs_over_030.dxf", false},        {"arcs_over_030_bulges.dxf", false},
+      {"arcs_concentric_over_030.dxf", false}, {"arcs_over_030_poly16.dxf", false},
+      {"arcs_over_030_poly64.dxf", false}, {"arcs_apart_030_poly64.dxf", true},
+      {"arcs_shared_poly64.dxf", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    services.Clear();
+    Read(Fixture(c.file));
+    if (!c.taken) {
+      EXPECT_EQ(Drawing(), nullptr);
+      EXPECT_EQ(services.LastMessage(), "图形的边线相互交叉，请重新输入！");
+      continue;
+    }
+    EXPECT_NE(Drawing(), nullptr);
+    EXPECT_EQ(services.LastMessage(), two);
+    EXPECT_EQ(Text(d(), "Label10"), "1000");
+    EXPECT_EQ(Text(d(), "Label14"), "900");
+  }
+}
+
 }  // namespace
 }  // namespace vetrix::test

@@ -14,6 +14,16 @@
   degrees each from radius 400 to 1000, each pane a closed polyline with
   bulges, so that each segment shares a third of the half disc's arc and its
   radial sides with its neighbours; _turned37 turned by 37 degrees.
+- arcs_over_030.dxf: an arched pane (1000 x 500, its top arched 150 mm over
+  the corners) under a 1000 x 400 pane whose bottom is the same arc 0.3 mm
+  lower, so that the two overlap in a sliver along it (nearly concentric arcs):
+  as LINEs and ARCs; _bulges as closed polylines with bulges; _polyNN as closed
+  polylines, each arc drawn as NN straight segments. arcs_concentric_over_030
+  the upper pane's arc concentric with the lower one, 0.3 mm smaller, as
+  closed polylines with bulges.
+- arcs_apart_030_poly64.dxf: the upper pane 0.3 mm above the arched one, its
+  arc as 64 segments; arcs_shared_poly64.dxf: the two panes sharing the arc,
+  each drawing it with the same 64 segments.
 
 Run by hand with Debian's python3-ezdxf: /usr/bin/python3 make_cad_habits.py
 The .dxf files are committed; the tests never run this.
@@ -87,3 +97,49 @@ def fanlight(name, degrees=0):
 
 fanlight("fanlight.dxf")
 fanlight("fanlight_turned37.dxf", 37)
+
+# The arched pane's top: the arc through (1000, 500), (500, 650) and (0, 500).
+BULGE = 0.3
+R = 1000 * (1 + BULGE ** 2) / (4 * BULGE)
+CENTRE = (500, 650 - R)
+A0 = math.degrees(math.atan2(500 - CENTRE[1], 500))
+A1 = 180 - A0
+
+
+def arched_pair(name, drop, segments=0, concentric=False, arcs=False):
+    """The arched pane and the pane above, whose bottom arc lies `drop` mm lower."""
+    doc, msp = new()
+    if arcs:
+        msp.add_line((0, 0), (1000, 0))
+        msp.add_line((1000, 0), (1000, 500))
+        msp.add_line((0, 500), (0, 0))
+        msp.add_arc(CENTRE, R, A0, A1)
+        msp.add_line((0, 500 - drop), (0, 900))
+        msp.add_line((0, 900), (1000, 900))
+        msp.add_line((1000, 900), (1000, 500 - drop))
+        msp.add_arc((CENTRE[0], CENTRE[1] - drop), R, A0, A1)
+    elif segments:
+        top = [polar(R, A0 + (A1 - A0) * k / segments, CENTRE) for k in range(segments + 1)]
+        msp.add_lwpolyline([(0, 0), (1000, 0)] + top[:-1], close=True)
+        msp.add_lwpolyline([(x, y - drop) for x, y in reversed(top)] + [(1000, 900), (0, 900)], close=True)
+    else:
+        lower = [(0, 0, 0), (1000, 0, 0), (1000, 500, BULGE), (0, 500, 0)]
+        if concentric:
+            # The concentric arc of radius R - drop meets the sides lower down.
+            y = CENTRE[1] + math.sqrt((R - drop) ** 2 - 500 ** 2)
+            sweep = 2 * math.degrees(math.asin(500 / (R - drop)))
+            upper = [(0, y, -math.tan(math.radians(sweep / 4))), (1000, y, 0), (1000, 900, 0), (0, 900, 0)]
+        else:
+            upper = [(0, 500 - drop, -BULGE), (1000, 500 - drop, 0), (1000, 900, 0), (0, 900, 0)]
+        for ring in (lower, upper):
+            msp.add_lwpolyline([(x, y, 0, 0, b) for x, y, b in ring], format="xyseb", close=True)
+    doc.saveas(os.path.join(HERE, name))
+
+
+arched_pair("arcs_over_030.dxf", 0.3, arcs=True)
+arched_pair("arcs_over_030_bulges.dxf", 0.3)
+arched_pair("arcs_concentric_over_030.dxf", 0.3, concentric=True)
+for n in (16, 64):
+    arched_pair("arcs_over_030_poly%d.dxf" % n, 0.3, segments=n)
+arched_pair("arcs_apart_030_poly64.dxf", -0.3, segments=64)
+arched_pair("arcs_shared_poly64.dxf", 0, segments=64)

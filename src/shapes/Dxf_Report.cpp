@@ -154,6 +154,24 @@ int DropDuplicates(TBrimlight_Shape& s) {
   return dropped;
 }
 
+namespace {
+// Whether the arc meets the stretch from p along the unit direction u, up to
+// `length` mm from p.
+bool ArcMeetsStretch(const TCircle_Arc_Record& a, const TXY& p, const TXY& u, double length) {
+  const double fx = p.X - a.Centre.X, fy = p.Y - a.Centre.Y;
+  const double b = u.X * fx + u.Y * fy, c = fx * fx + fy * fy - a.Radius * a.Radius;
+  const double disc = b * b - c;
+  if (disc < 0) return false;
+  for (const double t : {-b - std::sqrt(disc), -b + std::sqrt(disc)}) {
+    if (t < -kJoinGap || t > length) continue;
+    double at = RadToDeg(std::atan2(fy + t * u.Y, fx + t * u.X)) - a.StartDeg;
+    at -= 360 * std::floor(at / 360);
+    if (at <= a.EndDeg - a.StartDeg) return true;
+  }
+  return false;
+}
+}  // namespace
+
 // A line drawn past the corner it makes with another (the ends of LINEs left
 // untrimmed, as CAD users draw them) runs on beyond the glass: the end that
 // meets no other end is cut back to where the line crosses the other, or to
@@ -220,7 +238,8 @@ int TrimOverruns(TBrimlight_Shape& s) {
     if (!(len > 2 * kJoinGap)) continue;
     const double ux = (q.X - p.X) / len, uy = (q.Y - p.Y) / len;
     double best = kMaxOverrunMm + kJoinGap / 2;  // mm from the loose end
-    for (size_t m = 0; m < lines.size(); ++m) {
+    bool onSide = false;  // the end lies on another side: it meets that side there
+    for (size_t m = 0; m < lines.size() && !onSide; ++m) {
       if (m == e / 2) continue;
       const TXY a{lines[m].StartPoint.X, lines[m].StartPoint.Y}, b{lines[m].EndPoint.X, lines[m].EndPoint.Y};
       const double dx = b.X - a.X, dy = b.Y - a.Y;
@@ -231,9 +250,15 @@ int TrimOverruns(TBrimlight_Shape& s) {
       const double t = ((a.X - p.X) * dy - (a.Y - p.Y) * dx) / den;
       const double k = ((a.X - p.X) * uy - (a.Y - p.Y) * ux) / den;
       if (k * mlen < -kJoinGap || (1 - k) * mlen < -kJoinGap) continue;
+      onSide = std::fabs(t) <= 2 * kOnPoint && k * mlen > kOnPoint && (1 - k) * mlen > kOnPoint;
       if (t > kOnPoint && t < len - kJoinGap && t < best) best = t;
     }
-    if (!(best <= kMaxOverrunMm + kJoinGap / 4)) continue;
+    if (onSide || !(best <= kMaxOverrunMm + kJoinGap / 4)) continue;
+    // Nor does an arc meet the line at its end or beyond the corner.
+    if (std::any_of(s.Arcs.begin(), s.Arcs.end(), [&](const TCircle_Arc_Record& a) {
+          return ArcMeetsStretch(a, p, {ux, uy}, best - kOnPoint);
+        }))
+      continue;
     const TXY at{RoundMilli(p.X + best * ux), RoundMilli(p.Y + best * uy)};
     // The stretch cut off touches no other element's end.
     bool alone = true;

@@ -864,6 +864,12 @@ TEST_F(ImportDialogTest, LinesDrawnPastTheirCornersAreCutBackToThem) {
     if (c.degrees == 0)
       EXPECT_NE(ShapeRows().find(Fixture(c.file) + ":1000x800x1/"), std::string::npos) << ShapeRows();
   }
+  // Two lines ending on a pane's top side and crossing 4 mm under it run past
+  // no corner: nothing is cut back, and the lines crossing are refused.
+  services.Clear();
+  Read(Fixture("lines_crossing_near_a_side.dxf"));
+  EXPECT_EQ(Drawing(), nullptr);
+  EXPECT_EQ(services.LastMessage(), "图形的边线相互交叉，请重新输入！");
 }
 
 // An arched pane under a pane whose bottom arc lies 0.3 mm lower, so that the

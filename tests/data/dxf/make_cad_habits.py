@@ -10,6 +10,9 @@
 - overrun_every_corner_100.dxf: each of the four lines 1 mm past both its ends.
 - overrun_one_line_100.dxf: only the top line runs 1 mm past the corner; the
   right line ends on it.
+- lines_crossing_near_a_side.dxf: a 1000 x 800 pane (a closed polyline) with
+  two LINEs from its bottom to its top that cross 4 mm under the top, each
+  ending on the top side: no line runs past a corner there.
 - fanlight.dxf: a half disc of radius 400 under three ring segments of 60
   degrees each from radius 400 to 1000, each pane a closed polyline with
   bulges, so that each segment shares a third of the half disc's arc and its
@@ -74,6 +77,11 @@ overrun("overrun_every_corner_100.dxf",
 overrun("overrun_one_line_100.dxf",
         [((0, 0), (1000, 0)), ((1000, 0), (1000, 800)),
          ((1001, 800), (0, 800)), ((0, 800), (0, 0))])
+doc, msp = new()
+msp.add_lwpolyline([(0, 0), (1000, 0), (1000, 800), (0, 800)], close=True)
+msp.add_line((100, 0), (502, 800))
+msp.add_line((900, 0), (498, 800))
+doc.saveas(os.path.join(HERE, "lines_crossing_near_a_side.dxf"))
 
 
 def polar(r, degrees, centre=(0.0, 0.0)):

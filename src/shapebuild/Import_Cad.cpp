@@ -206,7 +206,9 @@ void PartAtOverlapEnds(const std::vector<TLine_Record>& drawn, TBrimlight_Shape&
 // fanlight: ring segments on the arc of the half disc beneath them), the
 // longer arc is parted at the shorter one's ends, so that the part they
 // share is the same arc drawn twice, as where two panes share a whole arc.
-void PartArcsAtOverlapEnds(TBrimlight_Shape& merged) {
+// Arcs whose ids are in `whole` (sides of polylines, whose order says how
+// the outline runs through their points) are left whole.
+void PartArcsAtOverlapEnds(TBrimlight_Shape& merged, const std::set<int>& whole = {}) {
   constexpr double kSameCircle = 0.002;  // coordinates are kept to 0.001
   std::vector<TCircle_Arc_Record> arcs;
   int next = HighestEntityId(merged);
@@ -214,7 +216,7 @@ void PartArcsAtOverlapEnds(TBrimlight_Shape& merged) {
     const TCircle_Arc_Record& a = merged.Arcs[i];
     const double margin = a.Radius > 0 ? RadToDeg(kJoinGap / a.Radius) : 360;
     std::vector<double> cut;  // degrees
-    for (size_t j = 0; j < merged.Arcs.size() && a.EndDeg > a.StartDeg; ++j) {
+    for (size_t j = 0; j < merged.Arcs.size() && a.EndDeg > a.StartDeg && !whole.count(a.Id); ++j) {
       const TCircle_Arc_Record& b = merged.Arcs[j];
       if (j == i || !(b.EndDeg > b.StartDeg) || std::fabs(a.Radius - b.Radius) > kSameCircle ||
           std::hypot(a.Centre.X - b.Centre.X, a.Centre.Y - b.Centre.Y) > kSameCircle)
@@ -986,7 +988,23 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
     // judged on the drawing as read. Separate lines and arcs give none: the
     // order they stand in the file says nothing of which of their ends join.
     const TOutlineMeeting meeting = Outline_Meeting(merged, kJoinGap, false, d.get());
-    if (meeting.Crossing || Outline_CrossesAtAPoint(*d, kJoinGap, report.PolylineSides) ||
+    // Passes through a point are judged on the drawing as drawn, save that
+    // a loose arc along which another pane's arc runs is parted where that
+    // one ends: the half disc's arc under a fanlight's segments does not
+    // pass through their corners, the segments' sides end there.
+    TBrimlight_Shape parted;
+    parted.Lines = d->Lines;
+    parted.Arcs = d->Arcs;
+    parted.Circles = d->Circles;
+    parted.Ellipses = d->Ellipses;
+    parted.Splines = d->Splines;
+    parted.NextEntityId = d->NextEntityId;
+    {
+      std::set<int> sides;
+      for (const std::vector<int>& p : report.PolylineSides) sides.insert(p.begin(), p.end());
+      PartArcsAtOverlapEnds(parted, sides);
+    }
+    if (meeting.Crossing || Outline_CrossesAtAPoint(parted, kJoinGap, report.PolylineSides) ||
         Outline_SidesCrossOver(*d, kJoinGap, kSlip) || CurvedSideOverANeighbour(*d, report.PolylineSides) ||
         PolylinesCrossIntoSlivers(*d, report.PolylineSides, meeting.OuterOutlines + meeting.SharedEdgePanes)) {
       note = std::string(kMsgOutlineCrossing);

@@ -564,6 +564,10 @@ TEST_F(ImportDialogTest, DrawingsAsCadUsersDrawThemAreNamedAsWhatTheyAre) {
       // of its arc and its radial sides with its neighbours.
       {"fanlight.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：4 个", "2000", "1000"},
       {"fanlight_turned37.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：4 个", "1798.64", "1601.82"},
+      // The same with each pane drawn with its own LINEs and ARCs.
+      {"fanlight_lines.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：3 个", "1874", "937"},
+      {"fanlight_lines_turned237.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：3 个", "1444.17",
+       "1724.88"},
       {"ring_with_a_pane_inside.dxf",
        head + "互不包含的外轮廓（按一块玻璃读入）：4 个\n孔中的轮廓（按玻璃读入）：1 个", "1000", "1000"},
       {"spline_weight_zero.dxf", broken("spline_weight_zero.dxf"), "", ""},

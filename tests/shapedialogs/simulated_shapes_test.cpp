@@ -1216,14 +1216,14 @@ for line in open(sys.argv[1]):
   return paths;
 }
 
-// The comma-separated NC program of one sheet holding the shape alone on its
-// glass, read back by an independent reader: the stretches the knife cuts
-// more than once, "" when none (or what could not be read).
+// The comma-separated NC program of one sheet holding the order's last shape
+// `s` alone on its glass, read back by an independent reader: the stretches
+// the knife cuts more than once, "" when none (or what could not be read).
 std::string CutTwiceOnItsGlass(TSpecialShapes& shapes, const TBrimlight_Shape& s) {
   TMachineJob job;
   job.Machine.MachineType = 13;
   job.Shapes = &shapes;
-  BrimlightShapes_PrepareOutput(shapes, static_cast<int>(shapes.size()) - 1, job.Machine);
+  BrimlightShape_PrepareContours(*shapes.back(), job.Machine);
   const double l = s.MaterialLength, w = s.MaterialWidth;
   TBigpeice sheet;
   sheet.SheetLength = sheet.ResultLength = sheet.ResultUsableLength = std::ceil(l) + 100;

@@ -10,6 +10,10 @@
 - overrun_every_corner_100.dxf: each of the four lines 1 mm past both its ends.
 - overrun_one_line_100.dxf: only the top line runs 1 mm past the corner; the
   right line ends on it.
+- fanlight_lines.dxf: a half disc of radius 172 under two ring segments of
+  90 degrees to radius 937, each pane drawn with its own LINEs and ARCs (the
+  segments' radial side between them drawn twice); _turned237 turned by
+  237.23 degrees.
 - lines_crossing_near_a_side.dxf: a 1000 x 800 pane (a closed polyline) with
   two LINEs from its bottom to its top that cross 4 mm under the top, each
   ending on the top side: no line runs past a corner there.
@@ -151,3 +155,21 @@ for n in (16, 64):
     arched_pair("arcs_over_030_poly%d.dxf" % n, 0.3, segments=n)
 arched_pair("arcs_apart_030_poly64.dxf", -0.3, segments=64)
 arched_pair("arcs_shared_poly64.dxf", 0, segments=64)
+
+
+def fanlight_lines(name, degrees=0.0):
+    doc, msp = new()
+    r1, r2 = 172, 937
+    msp.add_line(turn((-r1, 0), degrees), turn((r1, 0), degrees))
+    msp.add_arc((0, 0), r1, degrees, degrees + 180)
+    for a0 in (0, 90):
+        a1 = a0 + 90
+        for a in (a0, a1):
+            msp.add_line(turn(polar(r1, a), degrees), turn(polar(r2, a), degrees))
+        msp.add_arc((0, 0), r1, degrees + a0, degrees + a1)
+        msp.add_arc((0, 0), r2, degrees + a0, degrees + a1)
+    doc.saveas(os.path.join(HERE, name))
+
+
+fanlight_lines("fanlight_lines.dxf")
+fanlight_lines("fanlight_lines_turned237.dxf", 237.23)

@@ -202,6 +202,18 @@ void PartAtOverlapEnds(const std::vector<TLine_Record>& drawn, TBrimlight_Shape&
   merged.NextEntityId = next;
 }
 
+// A shape holding the drawing's elements alone, to be judged apart from it.
+TBrimlight_Shape ElementsOf(const TBrimlight_Shape& d) {
+  TBrimlight_Shape e;
+  e.Lines = d.Lines;
+  e.Arcs = d.Arcs;
+  e.Circles = d.Circles;
+  e.Ellipses = d.Ellipses;
+  e.Splines = d.Splines;
+  e.NextEntityId = d.NextEntityId;
+  return e;
+}
+
 // Where a pane's arc runs along part of a longer arc of its neighbour (a
 // fanlight: ring segments on the arc of the half disc beneath them), the
 // longer arc is parted at the shorter one's ends, so that the part they
@@ -971,12 +983,7 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
     // end to start keep their meeting point, where the outline may touch
     // itself at a corner.
     MoveSlipsOntoNeighbours(d->Lines, d->Arcs, report.PolylineSides);
-    TBrimlight_Shape merged;
-    merged.Lines = d->Lines;
-    merged.Arcs = d->Arcs;
-    merged.Circles = d->Circles;
-    merged.Ellipses = d->Ellipses;
-    merged.Splines = d->Splines;
+    TBrimlight_Shape merged = ElementsOf(*d);
     BrimlightShape_MergeLines(merged, false);
     PartAtOverlapEnds(d->Lines, merged);
     PartArcsAtOverlapEnds(merged);
@@ -992,13 +999,7 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
     // a loose arc along which another pane's arc runs is parted where that
     // one ends: the half disc's arc under a fanlight's segments does not
     // pass through their corners, the segments' sides end there.
-    TBrimlight_Shape parted;
-    parted.Lines = d->Lines;
-    parted.Arcs = d->Arcs;
-    parted.Circles = d->Circles;
-    parted.Ellipses = d->Ellipses;
-    parted.Splines = d->Splines;
-    parted.NextEntityId = d->NextEntityId;
+    TBrimlight_Shape parted = ElementsOf(*d);
     {
       std::set<int> sides;
       for (const std::vector<int>& p : report.PolylineSides) sides.insert(p.begin(), p.end());

@@ -623,7 +623,7 @@ void BrimlightShape_MergeArcs(TBrimlight_Shape& s) {
 
 void BrimlightShape_DropLinesAlongOthers(TBrimlight_Shape& s) {
   constexpr double kAlong = 0.002;  // coordinates are kept to 0.001
-  constexpr size_t kMaxLines = 20000;  // pair against pair: larger outlines stay as merged
+  constexpr size_t kMaxLines = 4000;  // pair against pair: larger outlines stay as merged
   std::vector<TLine_Record>& lines = s.Lines;
   if (lines.size() < 2 || lines.size() > kMaxLines) return;
   auto length = [&](size_t i) {

@@ -202,6 +202,63 @@ void PartAtOverlapEnds(const std::vector<TLine_Record>& drawn, TBrimlight_Shape&
   merged.NextEntityId = next;
 }
 
+// A shape holding the drawing's elements alone, to be judged apart from it.
+TBrimlight_Shape ElementsOf(const TBrimlight_Shape& d) {
+  TBrimlight_Shape e;
+  e.Lines = d.Lines;
+  e.Arcs = d.Arcs;
+  e.Circles = d.Circles;
+  e.Ellipses = d.Ellipses;
+  e.Splines = d.Splines;
+  e.NextEntityId = d.NextEntityId;
+  return e;
+}
+
+// Where a pane's arc runs along part of a longer arc of its neighbour (a
+// fanlight: ring segments on the arc of the half disc beneath them), the
+// longer arc is parted at the shorter one's ends, so that the part they
+// share is the same arc drawn twice, as where two panes share a whole arc.
+// Arcs whose ids are in `whole` (sides of polylines, whose order says how
+// the outline runs through their points) are left whole.
+void PartArcsAtOverlapEnds(TBrimlight_Shape& merged, const std::set<int>& whole = {}) {
+  constexpr double kSameCircle = 0.002;  // coordinates are kept to 0.001
+  std::vector<TCircle_Arc_Record> arcs;
+  int next = HighestEntityId(merged);
+  for (size_t i = 0; i < merged.Arcs.size(); ++i) {
+    const TCircle_Arc_Record& a = merged.Arcs[i];
+    const double margin = a.Radius > 0 ? RadToDeg(kJoinGap / a.Radius) : 360;
+    std::vector<double> cut;  // degrees
+    for (size_t j = 0; j < merged.Arcs.size() && a.EndDeg > a.StartDeg && !whole.count(a.Id); ++j) {
+      const TCircle_Arc_Record& b = merged.Arcs[j];
+      if (j == i || !(b.EndDeg > b.StartDeg) || std::fabs(a.Radius - b.Radius) > kSameCircle ||
+          std::hypot(a.Centre.X - b.Centre.X, a.Centre.Y - b.Centre.Y) > kSameCircle)
+        continue;
+      const double turn = 360 * std::round(((a.StartDeg + a.EndDeg) - (b.StartDeg + b.EndDeg)) / 720);
+      const double lo = b.StartDeg + turn, hi = b.EndDeg + turn;
+      if (std::min(a.EndDeg, hi) - std::max(a.StartDeg, lo) <= margin) continue;
+      for (const double end : {lo, hi})
+        if (end > a.StartDeg + margin && end < a.EndDeg - margin) cut.push_back(end);
+    }
+    std::sort(cut.begin(), cut.end());
+    double from = a.StartDeg;
+    for (const double at : cut) {
+      if (at - from < margin) continue;
+      TCircle_Arc_Record piece = a;
+      piece.StartDeg = from;
+      piece.EndDeg = at;
+      if (from != a.StartDeg) piece.Id = ++next;
+      arcs.push_back(piece);
+      from = at;
+    }
+    TCircle_Arc_Record last = a;
+    last.StartDeg = from;
+    if (from != a.StartDeg) last.Id = ++next;
+    arcs.push_back(last);
+  }
+  merged.Arcs = std::move(arcs);
+  merged.NextEntityId = next;
+}
+
 // Where two panes share a curved side, each pane's outline draws it: the same
 // arc twice, once each way round, between two corners where other sides go
 // on. The cut has it once, as it has a line drawn twice; the drawing as read
@@ -664,6 +721,188 @@ void MoveSlipsOntoNeighbours(std::vector<TLine_Record>& lines, std::vector<TCirc
   }
 }
 
+namespace {
+// Where a pane's curved side runs inside a neighbour (two nearly concentric
+// arcs a fraction of a millimetre over each other), the glass of the two
+// overlaps in a sliver no cut can part: the drawing is refused as crossing,
+// as is a pane drawn into an arc. An arc whose middle lies inside another pane,
+// farther than the join distance from its sides, overlaps it, unless its own
+// pane lies wholly within that one (a hole or an island). Panes are the
+// closed polylines and the loops that loose lines and arcs make, each end
+// meeting one other; larger drawings are left to the other rules.
+// The lines and arcs of a drawing as the panes they make: each element as
+// points along it (a line its ends, an arc within 0.01 mm; lines first, then
+// arcs), joined into loops (a polyline's sides, or loose elements end to end),
+// each loop listed by its first element.
+struct TPaneLoops {
+  std::vector<std::vector<TXY>> run;
+  std::vector<size_t> of;                    // the loop of each element
+  std::vector<std::vector<size_t>> members;  // the elements of each loop
+  std::vector<char> simple;                  // each end of the loop meets one other
+};
+
+TPaneLoops PaneLoops(const TBrimlight_Shape& d, const std::vector<std::vector<int>>& polylineSides) {
+  const size_t n = d.Lines.size(), elements = n + d.Arcs.size();
+  TPaneLoops p;
+  std::vector<long> polyline(elements, -1);
+  {
+    std::unordered_map<int, size_t> byId;
+    for (size_t i = 0; i < n; ++i) byId.emplace(d.Lines[i].Id, i);
+    for (size_t k = 0; k < d.Arcs.size(); ++k) byId.emplace(d.Arcs[k].Id, n + k);
+    for (size_t k = 0; k < polylineSides.size(); ++k)
+      for (const int id : polylineSides[k])
+        if (const auto at = byId.find(id); at != byId.end()) polyline[at->second] = static_cast<long>(k);
+  }
+  p.run.resize(elements);
+  for (size_t i = 0; i < n; ++i)
+    p.run[i] = {{d.Lines[i].StartPoint.X, d.Lines[i].StartPoint.Y}, {d.Lines[i].EndPoint.X, d.Lines[i].EndPoint.Y}};
+  for (size_t k = 0; k < d.Arcs.size(); ++k) {
+    const TCircle_Arc_Record& a = d.Arcs[k];
+    const double start = DegToRad(a.StartDeg);
+    const double sweep = std::min(DegToRad(a.EndDeg - a.StartDeg), 2 * std::numbers::pi);
+    const double step = a.Radius > 0.01 ? 2 * std::acos(1 - 0.01 / a.Radius) : sweep;
+    const int count = std::clamp(static_cast<int>(std::ceil(sweep / step)), 1, 4096);
+    for (int c = 0; c <= count; ++c)
+      p.run[n + k].push_back({a.Centre.X + a.Radius * std::cos(start + sweep * c / count),
+                              a.Centre.Y + a.Radius * std::sin(start + sweep * c / count)});
+  }
+  std::vector<size_t> loop(elements);
+  std::iota(loop.begin(), loop.end(), size_t{0});
+  auto root = [&](size_t i) {
+    while (loop[i] != i) i = loop[i] = loop[loop[i]];
+    return i;
+  };
+  auto meets = [](const TXY& a, const TXY& b) { return std::hypot(a.X - b.X, a.Y - b.Y) < kJoinGap; };
+  std::vector<int> endsMet(2 * elements, 0);
+  for (size_t i = 0; i < elements; ++i)
+    for (size_t j = i + 1; j < elements; ++j) {
+      if (polyline[i] != polyline[j]) continue;
+      const TXY* ae[] = {&p.run[i].front(), &p.run[i].back()};
+      const TXY* be[] = {&p.run[j].front(), &p.run[j].back()};
+      for (int e = 0; e < 2; ++e)
+        for (int f = 0; f < 2; ++f)
+          if (meets(*ae[e], *be[f])) {
+            ++endsMet[2 * i + e];
+            ++endsMet[2 * j + f];
+            loop[root(i)] = root(j);
+          }
+    }
+  p.of.resize(elements);
+  p.members.resize(elements);
+  p.simple.assign(elements, 1);
+  for (size_t i = 0; i < elements; ++i) {
+    p.of[i] = root(i);
+    p.members[p.of[i]].push_back(i);
+    if (endsMet[2 * i] != 1 || endsMet[2 * i + 1] != 1) p.simple[p.of[i]] = 0;
+  }
+  return p;
+}
+
+// Where a pane's curved side runs inside a neighbour (two nearly concentric
+// arcs a fraction of a millimetre over each other), the glass of the two
+// overlaps in a sliver no cut can part: the drawing is refused as crossing,
+// as is a pane drawn into an arc. An arc whose middle lies inside another pane,
+// farther than the join distance from its sides, overlaps it, unless its own
+// pane lies wholly within that one (a hole or an island). Panes are the
+// closed polylines and the loops that loose lines and arcs make, each end
+// meeting one other; larger drawings are left to the other rules.
+bool CurvedSideOverANeighbour(const TBrimlight_Shape& d, const std::vector<std::vector<int>>& polylineSides) {
+  constexpr size_t kMaxSides = 4000;  // side against pane: larger drawings stay as they are judged
+  const size_t n = d.Lines.size(), elements = n + d.Arcs.size();
+  if (d.Arcs.empty() || elements > kMaxSides) return false;
+  const TPaneLoops loops = PaneLoops(d, polylineSides);
+  const std::vector<std::vector<TXY>>& run = loops.run;
+  const std::vector<std::vector<size_t>>& members = loops.members;
+  double points = 0;
+  for (const std::vector<TXY>& r : run) points += static_cast<double>(r.size());
+  constexpr double kMaxWork = 5e7;  // each arc against every pane's points
+  if (points * static_cast<double>(d.Arcs.size()) > kMaxWork) return false;
+  // Whether p lies inside loop `of` (by the crossing count), and its distance from the loop's sides.
+  auto inside = [&](const TXY& p, size_t of, double& distance) {
+    bool in = false;
+    distance = HUGE_VAL;
+    for (const size_t e : members[of]) {
+      for (size_t c = 1; c < run[e].size(); ++c) {
+        const TXY &a = run[e][c - 1], &b = run[e][c];
+        if ((a.Y > p.Y) != (b.Y > p.Y) && p.X < a.X + (p.Y - a.Y) * (b.X - a.X) / (b.Y - a.Y)) in = !in;
+        const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
+        const double t = len2 > 0 ? std::clamp(((p.X - a.X) * dx + (p.Y - a.Y) * dy) / len2, 0.0, 1.0) : 0;
+        distance = std::min(distance, std::hypot(p.X - (a.X + t * dx), p.Y - (a.Y + t * dy)));
+      }
+    }
+    return in;
+  };
+  for (size_t k = 0; k < d.Arcs.size(); ++k) {
+    const size_t own = loops.of[n + k];
+    if (!loops.simple[own]) continue;
+    const std::vector<TXY>& arc = run[n + k];
+    const TXY middle = arc[arc.size() / 2];
+    for (size_t other = 0; other < elements; ++other) {
+      if (loops.of[other] != other || other == own || !loops.simple[other]) continue;
+      double depth = 0;
+      if (!inside(middle, other, depth) || depth <= kJoinGap) continue;
+      bool within = true;
+      for (const size_t e : members[own]) {
+        double off = 0;
+        if (!inside(run[e].front(), other, off) && off > kJoinGap) {
+          within = false;
+          break;
+        }
+      }
+      if (!within) return true;
+    }
+  }
+  return false;
+}
+
+// Closed polylines alone, each a pane or a hole (or as many panes as it
+// passes a corner twice), enclose no more panes than they are: more areas are
+// slivers between sides that cross each other (two curves drawn as short
+// segments a fraction of a millimetre over each other).
+bool PolylinesCrossIntoSlivers(const TBrimlight_Shape& d, const std::vector<std::vector<int>>& polylineSides,
+                               int panes) {
+  if (!d.Circles.empty() || !d.Ellipses.empty() || !d.Splines.empty()) return false;
+  std::unordered_map<int, std::pair<TXY, TXY>> endsById;
+  for (const TLine_Record& l : d.Lines)
+    endsById[l.Id] = {{l.StartPoint.X, l.StartPoint.Y}, {l.EndPoint.X, l.EndPoint.Y}};
+  for (const TCircle_Arc_Record& a : d.Arcs)
+    endsById[a.Id] = {{a.Centre.X + a.Radius * std::cos(DegToRad(a.StartDeg)),
+                       a.Centre.Y + a.Radius * std::sin(DegToRad(a.StartDeg))},
+                      {a.Centre.X + a.Radius * std::cos(DegToRad(a.EndDeg)),
+                       a.Centre.Y + a.Radius * std::sin(DegToRad(a.EndDeg))}};
+  size_t sides = 0;
+  int loops = 0;
+  for (const std::vector<int>& p : polylineSides) {
+    // Each corner is two sides' end; a corner passed twice is four.
+    // Corners by cells of the join distance.
+    std::unordered_map<long long, std::vector<TXY>> corners;
+    size_t ends = 0, distinct = 0;
+    auto cell = [](double v) {
+      return static_cast<long long>(std::floor(std::clamp(v / kJoinGap, -1e12, 1e12)));
+    };
+    for (const int id : p) {
+      const auto at = endsById.find(id);
+      if (at == endsById.end()) continue;
+      ++sides;
+      for (const TXY& e : {at->second.first, at->second.second}) {
+        ++ends;
+        bool seen = false;
+        for (long long dx = -1; dx <= 1 && !seen; ++dx)
+          for (long long dy = -1; dy <= 1 && !seen; ++dy)
+            if (const auto c = corners.find((cell(e.X) + dx) * 2000003LL + cell(e.Y) + dy); c != corners.end())
+              for (const TXY& q : c->second) seen = seen || std::hypot(q.X - e.X, q.Y - e.Y) < kJoinGap;
+        if (seen) continue;
+        corners[cell(e.X) * 2000003LL + cell(e.Y)].push_back(e);
+        ++distinct;
+      }
+    }
+    loops += 1 + static_cast<int>(std::max(ends / 2, distinct) - distinct);
+  }
+  if (sides != d.Lines.size() + d.Arcs.size()) return false;  // loose lines or arcs drawn too
+  return panes > loops;
+}
+}  // namespace
+
 void TImport_Cad::OpenFile(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), ec)) {
@@ -744,14 +983,10 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
     // end to start keep their meeting point, where the outline may touch
     // itself at a corner.
     MoveSlipsOntoNeighbours(d->Lines, d->Arcs, report.PolylineSides);
-    TBrimlight_Shape merged;
-    merged.Lines = d->Lines;
-    merged.Arcs = d->Arcs;
-    merged.Circles = d->Circles;
-    merged.Ellipses = d->Ellipses;
-    merged.Splines = d->Splines;
+    TBrimlight_Shape merged = ElementsOf(*d);
     BrimlightShape_MergeLines(merged, false);
     PartAtOverlapEnds(d->Lines, merged);
+    PartArcsAtOverlapEnds(merged);
     DropArcsDrawnTwice(merged);
     PartWhereSidesEnd(*d, merged);
     DropLinesPartedTwice(merged);
@@ -760,8 +995,19 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
     // judged on the drawing as read. Separate lines and arcs give none: the
     // order they stand in the file says nothing of which of their ends join.
     const TOutlineMeeting meeting = Outline_Meeting(merged, kJoinGap, false, d.get());
-    if (meeting.Crossing || Outline_CrossesAtAPoint(*d, kJoinGap, report.PolylineSides) ||
-        Outline_SidesCrossOver(*d, kJoinGap, kSlip)) {
+    // Passes through a point are judged on the drawing as drawn, save that
+    // a loose arc along which another pane's arc runs is parted where that
+    // one ends: the half disc's arc under a fanlight's segments does not
+    // pass through their corners, the segments' sides end there.
+    TBrimlight_Shape parted = ElementsOf(*d);
+    {
+      std::set<int> sides;
+      for (const std::vector<int>& p : report.PolylineSides) sides.insert(p.begin(), p.end());
+      PartArcsAtOverlapEnds(parted, sides);
+    }
+    if (meeting.Crossing || Outline_CrossesAtAPoint(parted, kJoinGap, report.PolylineSides) ||
+        Outline_SidesCrossOver(*d, kJoinGap, kSlip) || CurvedSideOverANeighbour(*d, report.PolylineSides) ||
+        PolylinesCrossIntoSlivers(*d, report.PolylineSides, meeting.OuterOutlines + meeting.SharedEdgePanes)) {
       note = std::string(kMsgOutlineCrossing);
       return nullptr;
     }

@@ -202,6 +202,8 @@ void ScaleShape(TBrimlight_Shape& s, double k);
 int DropZeroSize(TBrimlight_Shape& s);
 // Removes closed elements drawn again in the same place; returns how many.
 int DropDuplicates(TBrimlight_Shape& s);
+// Cuts back line ends drawn a little past their corner; returns how many.
+int TrimOverruns(TBrimlight_Shape& s);
 // Contours whose ends do not meet.
 int CountOpenContours(const TBrimlight_Shape& s);
 

@@ -163,6 +163,7 @@ void BrimlightShape_ReadDxfLines(TBrimlight_Shape& s, const TSaveMemo& memo, TDx
   if (r.UnitFactor != 1) ScaleShape(s, r.UnitFactor);
   r.ZeroSize = DropZeroSize(s);
   r.Duplicates = DropDuplicates(s);
+  r.Overruns = TrimOverruns(s);
   // A circle smaller than the join distance is most likely a point marked in
   // the drawing, not a hole: it is read as one, and named.
   r.TinyCircles = static_cast<int>(std::count_if(

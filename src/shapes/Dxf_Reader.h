@@ -49,6 +49,7 @@ struct TDxfReport {
   int TouchingHoles = 0;   // holes touching an outline (set by the import)
   int Islands = 0;         // outlines inside a hole (set by the import)
   int Stubs = 0;           // lines running past the corner they meet another at (set by the import)
+  int Overruns = 0;        // line ends drawn past their corner, cut back to it
   int Units = 0;           // $INSUNITS of the drawing (0: none given)
   double UnitFactor = 1;   // millimetres per drawing unit (1: none given or millimetres)
   bool AsMillimetres = false;  // the operator had the numbers read as millimetres

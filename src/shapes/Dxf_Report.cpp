@@ -154,6 +154,130 @@ int DropDuplicates(TBrimlight_Shape& s) {
   return dropped;
 }
 
+namespace {
+// Whether the arc meets the stretch from p along the unit direction u, up to
+// `length` mm from p.
+bool ArcMeetsStretch(const TCircle_Arc_Record& a, const TXY& p, const TXY& u, double length) {
+  const double fx = p.X - a.Centre.X, fy = p.Y - a.Centre.Y;
+  const double b = u.X * fx + u.Y * fy, c = fx * fx + fy * fy - a.Radius * a.Radius;
+  const double disc = b * b - c;
+  if (disc < 0) return false;
+  for (const double t : {-b - std::sqrt(disc), -b + std::sqrt(disc)}) {
+    if (t < -kJoinGap || t > length) continue;
+    double at = RadToDeg(std::atan2(fy + t * u.Y, fx + t * u.X)) - a.StartDeg;
+    at -= 360 * std::floor(at / 360);
+    if (at <= a.EndDeg - a.StartDeg) return true;
+  }
+  return false;
+}
+}  // namespace
+
+// A line drawn past the corner it makes with another (the ends of LINEs left
+// untrimmed, as CAD users draw them) runs on beyond the glass: the end that
+// meets no other end is cut back to where the line crosses the other, or to
+// where the other's end lies on it, when that is no farther than
+// kMaxOverrunMm. The stretch cut off must touch nothing else. Ends within the
+// join distance of another end are a join, named as a stub where they cross.
+// Returns how many ends were cut back.
+int TrimOverruns(TBrimlight_Shape& s) {
+  constexpr double kMaxOverrunMm = 10.0;
+  constexpr double kOnPoint = 0.001;  // coordinates are kept to 0.001
+  std::vector<TLine_Record>& lines = s.Lines;
+  std::vector<TXY> ends;  // ends 2k and 2k + 1 are line k's, the arcs' after them
+  for (const TLine_Record& l : lines) {
+    ends.push_back({l.StartPoint.X, l.StartPoint.Y});
+    ends.push_back({l.EndPoint.X, l.EndPoint.Y});
+  }
+  for (const TCircle_Arc_Record& a : s.Arcs) {
+    ends.push_back({a.Centre.X + a.Radius * std::cos(DegToRad(a.StartDeg)),
+                    a.Centre.Y + a.Radius * std::sin(DegToRad(a.StartDeg))});
+    ends.push_back({a.Centre.X + a.Radius * std::cos(DegToRad(a.EndDeg)),
+                    a.Centre.Y + a.Radius * std::sin(DegToRad(a.EndDeg))});
+  }
+  auto cell = [](double v) {
+    return static_cast<long long>(std::floor(std::clamp(v / kJoinGap, -1e12, 1e12)));
+  };
+  auto key = [](long long x, long long y) { return x * 2000003LL + y; };
+  std::unordered_map<long long, std::vector<size_t>> cells;
+  for (size_t i = 0; i < ends.size(); ++i) cells[key(cell(ends[i].X), cell(ends[i].Y))].push_back(i);
+  // An end meeting the end of the next side lying on its own line (that side
+  // ends on it, short of the end) runs past that corner, however little.
+  auto onOwnLine = [&](size_t i, const TXY& o) {
+    const TXY p = ends[i], q = ends[i ^ 1];
+    const double len = std::hypot(q.X - p.X, q.Y - p.Y);
+    if (!(len > 0)) return false;
+    const double along = ((o.X - p.X) * (q.X - p.X) + (o.Y - p.Y) * (q.Y - p.Y)) / len;
+    const double off = std::fabs((o.X - p.X) * (q.Y - p.Y) - (o.Y - p.Y) * (q.X - p.X)) / len;
+    return off <= 2 * kOnPoint && along >= kOnPoint;
+  };
+  auto meetsAnother = [&](size_t i) {
+    for (long long dx = -1; dx <= 1; ++dx)
+      for (long long dy = -1; dy <= 1; ++dy)
+        if (auto it = cells.find(key(cell(ends[i].X) + dx, cell(ends[i].Y) + dy)); it != cells.end())
+          for (size_t j : it->second)
+            if (j != i && std::hypot(ends[j].X - ends[i].X, ends[j].Y - ends[i].Y) < kJoinGap &&
+                !onOwnLine(i, ends[j]))
+              return true;
+    return false;
+  };
+  std::vector<size_t> loose;
+  for (size_t i = 0; i < 2 * lines.size(); ++i)
+    if (!meetsAnother(i)) loose.push_back(i);
+  // Drawings of open lines by the hundred thousand stay as drawn.
+  constexpr double kMaxWork = 5e7;
+  if (loose.empty() || static_cast<double>(loose.size()) * static_cast<double>(lines.size()) > kMaxWork)
+    return 0;
+  struct TCut {
+    size_t end;
+    TXY at;
+  };
+  std::vector<TCut> cuts;
+  for (const size_t e : loose) {
+    const TXY p = ends[e], q = ends[e ^ 1];  // the loose end and the line's other end
+    const double len = std::hypot(q.X - p.X, q.Y - p.Y);
+    if (!(len > 2 * kJoinGap)) continue;
+    const double ux = (q.X - p.X) / len, uy = (q.Y - p.Y) / len;
+    double best = kMaxOverrunMm + kJoinGap / 2;  // mm from the loose end
+    bool onSide = false;  // the end lies on another side: it meets that side there
+    for (size_t m = 0; m < lines.size() && !onSide; ++m) {
+      if (m == e / 2) continue;
+      const TXY a{lines[m].StartPoint.X, lines[m].StartPoint.Y}, b{lines[m].EndPoint.X, lines[m].EndPoint.Y};
+      const double dx = b.X - a.X, dy = b.Y - a.Y;
+      const double den = ux * dy - uy * dx;
+      const double mlen = std::hypot(dx, dy);
+      if (!(mlen > 0) || std::fabs(den) < 1e-9 * mlen) continue;  // along the line: no corner
+      // p + t u = a + k (b - a)
+      const double t = ((a.X - p.X) * dy - (a.Y - p.Y) * dx) / den;
+      const double k = ((a.X - p.X) * uy - (a.Y - p.Y) * ux) / den;
+      if (k * mlen < -kJoinGap || (1 - k) * mlen < -kJoinGap) continue;
+      onSide = std::fabs(t) <= 2 * kOnPoint && k * mlen > kOnPoint && (1 - k) * mlen > kOnPoint;
+      if (t > kOnPoint && t < len - kJoinGap && t < best) best = t;
+    }
+    if (onSide || !(best <= kMaxOverrunMm + kJoinGap / 4)) continue;
+    // Nor does an arc meet the line at its end or beyond the corner.
+    if (std::any_of(s.Arcs.begin(), s.Arcs.end(), [&](const TCircle_Arc_Record& a) {
+          return ArcMeetsStretch(a, p, {ux, uy}, best - kOnPoint);
+        }))
+      continue;
+    const TXY at{RoundMilli(p.X + best * ux), RoundMilli(p.Y + best * uy)};
+    // The stretch cut off touches no other element's end.
+    bool alone = true;
+    for (size_t j = 0; j < ends.size() && alone; ++j) {
+      if (j / 2 == e / 2 && j < 2 * lines.size()) continue;
+      const double along = (ends[j].X - p.X) * ux + (ends[j].Y - p.Y) * uy;
+      const double off = std::fabs((ends[j].X - p.X) * uy - (ends[j].Y - p.Y) * ux);
+      alone = !(off < kJoinGap && along > -kJoinGap && along < best - kJoinGap);
+    }
+    if (alone) cuts.push_back({e, at});
+  }
+  for (const TCut& c : cuts) {
+    TPoint_Record& p = c.end % 2 ? lines[c.end / 2].EndPoint : lines[c.end / 2].StartPoint;
+    p.X = c.at.X;
+    p.Y = c.at.Y;
+  }
+  return static_cast<int>(cuts.size());
+}
+
 // Ends of the open elements that meet no other end and lie on no line of
 // another element (outlines sharing an edge, or part of one, join there).
 int CountOpenContours(const TBrimlight_Shape& s) {
@@ -330,6 +454,7 @@ std::string DxfReport_Message(const TDxfReport& r) {
   if (r.TouchingHoles) line("与轮廓相接的孔：" + std::to_string(r.TouchingHoles) + " 个");
   if (r.Islands) line("孔中的轮廓（按玻璃读入）：" + std::to_string(r.Islands) + " 个");
   if (r.Stubs) line("越过交点的线头（留在轮廓上）：" + std::to_string(r.Stubs) + " 处");
+  if (r.Overruns) line("越过交点的线头（已剪到交点）：" + std::to_string(r.Overruns) + " 处");
   if (const TUnit* u = FindUnit(r.Units); u && r.Units != 4 && r.AsMillimetres)
     line(DxfReport_UnitNote(r));
   else if (const TUnit* u = FindUnit(r.Units); u && r.Units != 4)

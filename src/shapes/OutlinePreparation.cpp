@@ -76,6 +76,10 @@ void BrimlightShapes_PrepareOutput(TSpecialShapes& shapes, int highIndex,
 
 void BrimlightShape_PrepareContours(TBrimlight_Shape& s, const TMachineSettings& machine) {
   BrimlightShape_MergeLines(s);
+  // A side two panes of a drawing share, drawn with each, is cut once also
+  // where the drawing was turned and its two copies lie a thousandth apart.
+  if (!s.SourceFile.empty()) BrimlightShape_DropLinesAlongOthers(s);
+  BrimlightShape_MergeArcs(s);
   BrimlightShape_RenumberEntities(s);
   BrimlightShape_ChainContours(s, machine);
   BrimlightShape_ClearSkipFlags(s);

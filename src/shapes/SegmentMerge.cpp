@@ -579,4 +579,103 @@ void BrimlightShape_MergeLines(TBrimlight_Shape& s, bool endToStart) {
   BrimlightShape_NodesToLines(s, list);
 }
 
+void BrimlightShape_MergeArcs(TBrimlight_Shape& s) {
+  constexpr double kSameCircle = 0.002;  // coordinates are kept to 0.001
+  std::vector<TCircle_Arc_Record>& arcs = s.Arcs;
+  if (arcs.size() < 2) return;
+  auto sameCircle = [](const TCircle_Arc_Record& a, const TCircle_Arc_Record& b) {
+    return std::fabs(a.Radius - b.Radius) <= kSameCircle &&
+           std::hypot(a.Centre.X - b.Centre.X, a.Centre.Y - b.Centre.Y) <= kSameCircle;
+  };
+  std::vector<char> gone(arcs.size(), 0);
+  bool any = false;
+  for (size_t i = 0; i < arcs.size(); ++i) {
+    // Arcs kept as a builder wrote them, clockwise, are left to it.
+    if (gone[i] || arcs[i].EndDeg < arcs[i].StartDeg) continue;
+    TCircle_Arc_Record& a = arcs[i];
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (size_t j = i + 1; j < arcs.size(); ++j) {
+        if (gone[j] || arcs[j].EndDeg < arcs[j].StartDeg || !sameCircle(a, arcs[j])) continue;
+        // The other arc's angles by whole turns beside this one's.
+        const TCircle_Arc_Record& b = arcs[j];
+        const double turn = 360 * std::round(((a.StartDeg + a.EndDeg) - (b.StartDeg + b.EndDeg)) / 720);
+        const double lo = b.StartDeg + turn, hi = b.EndDeg + turn;
+        const double common = std::min(a.EndDeg, hi) - std::max(a.StartDeg, lo);
+        if (!(DegToRad(common) * a.Radius > kJoinGap)) continue;
+        a.StartDeg = std::min(a.StartDeg, lo);
+        a.EndDeg = std::min(std::max(a.EndDeg, hi), a.StartDeg + 360);
+        a.StartRad = DegToRad(a.StartDeg);
+        a.EndRad = DegToRad(a.EndDeg);
+        a.SweepDeg = a.AbsSweepDeg = a.EndDeg - a.StartDeg;
+        a.SweepRad = a.AbsSweepRad = a.EndRad - a.StartRad;
+        gone[j] = 1;
+        grew = any = true;
+      }
+    }
+  }
+  if (!any) return;
+  std::vector<TCircle_Arc_Record> kept;
+  for (size_t i = 0; i < arcs.size(); ++i)
+    if (!gone[i]) kept.push_back(std::move(arcs[i]));
+  arcs = std::move(kept);
+}
+
+void BrimlightShape_DropLinesAlongOthers(TBrimlight_Shape& s) {
+  constexpr double kAlong = 0.002;  // coordinates are kept to 0.001
+  constexpr size_t kMaxLines = 4000;  // pair against pair: larger outlines stay as merged
+  std::vector<TLine_Record>& lines = s.Lines;
+  if (lines.size() < 2 || lines.size() > kMaxLines) return;
+  auto length = [&](size_t i) {
+    return std::hypot(lines[i].EndPoint.X - lines[i].StartPoint.X, lines[i].EndPoint.Y - lines[i].StartPoint.Y);
+  };
+  auto low = [&](size_t i) { return std::min(lines[i].StartPoint.X, lines[i].EndPoint.X); };
+  auto high = [&](size_t i) { return std::max(lines[i].StartPoint.X, lines[i].EndPoint.X); };
+  std::vector<char> gone(lines.size(), 0);
+  bool any = false;
+  for (bool changed = true; changed;) {
+    changed = false;
+    std::vector<size_t> order;
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (!gone[i]) order.push_back(i);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return low(a) < low(b); });
+    for (size_t x = 0; x < order.size(); ++x)
+      for (size_t y = x + 1; y < order.size() && low(order[y]) <= high(order[x]) + kAlong; ++y) {
+        size_t i = order[x], j = order[y];
+        if (gone[i] || gone[j]) continue;
+        if (length(i) < length(j)) std::swap(i, j);  // i the longer
+        const TLine_Record &a = lines[i];
+        TLine_Record& b = lines[j];
+        const double len = length(i);
+        if (!(len > kJoinGap)) continue;
+        const double ux = (a.EndPoint.X - a.StartPoint.X) / len, uy = (a.EndPoint.Y - a.StartPoint.Y) / len;
+        auto off = [&](const TPoint_Record& p) {
+          return std::fabs((p.X - a.StartPoint.X) * uy - (p.Y - a.StartPoint.Y) * ux);
+        };
+        auto at = [&](const TPoint_Record& p) { return (p.X - a.StartPoint.X) * ux + (p.Y - a.StartPoint.Y) * uy; };
+        if (off(b.StartPoint) > kAlong || off(b.EndPoint) > kAlong) continue;
+        const double t0 = at(b.StartPoint), t1 = at(b.EndPoint);
+        const double common = std::min(len, std::max(t0, t1)) - std::max(0.0, std::min(t0, t1));
+        if (!(common > kJoinGap)) continue;
+        const bool in0 = t0 >= -kAlong && t0 <= len + kAlong, in1 = t1 >= -kAlong && t1 <= len + kAlong;
+        if (in0 && in1) {
+          gone[j] = 1;
+        } else {
+          // b runs on past one end of a: it keeps the part beyond, from that end.
+          TPoint_Record& inside = in0 ? b.StartPoint : b.EndPoint;
+          const double outer = in0 ? t1 : t0;
+          const TPoint_Record& end = outer > len ? a.EndPoint : a.StartPoint;
+          inside.X = end.X;
+          inside.Y = end.Y;
+        }
+        changed = any = true;
+      }
+  }
+  if (!any) return;
+  std::vector<TLine_Record> kept;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (!gone[i]) kept.push_back(lines[i]);
+  lines = std::move(kept);
+}
+
 }  // namespace vetrix

@@ -42,6 +42,17 @@ void LineNodes_MarkBreaks(TSegmentList& list);
 // Without `endToStart`, lines drawn twice or overlapping become one but lines
 // that only meet end to start stay apart (their meeting point stays a vertex).
 void BrimlightShape_MergeLines(TBrimlight_Shape& s, bool endToStart = true);
+// Merges arcs of one circle that cover part of each other (two panes sharing a
+// curved side, each drawing it) into the one arc covering both, so that the
+// stretch is cut once. Arcs that only meet end to end stay apart; nothing
+// merged leaves the arcs as they were.
+void BrimlightShape_MergeArcs(TBrimlight_Shape& s);
+// Drops the lines that run along another within a few thousandths of a
+// millimetre (two panes of a turned drawing sharing a side, each drawing it,
+// their corners kept to 0.001 off one line) and cuts back those that run
+// along part of one, so that the stretch is cut once; the merge above joins
+// only lines on exactly one line. Nothing found leaves the lines as they were.
+void BrimlightShape_DropLinesAlongOthers(TBrimlight_Shape& s);
 TSegmentList BrimlightShape_LinesToNodes(const TBrimlight_Shape& s);
 void BrimlightShape_NodesToLines(TBrimlight_Shape& s, const TSegmentList& list);
 

@@ -325,4 +325,103 @@ std::string SeparationFaults(const std::vector<GStroke>& strokes, const std::vec
   return faults.str();
 }
 
+GReplay ReplayCommaNc(const std::string& text) {
+  GReplay r;
+  std::istringstream in(text);
+  std::string line;
+  double x = 0, y = 0;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    std::vector<std::string> fields;
+    std::stringstream parts(line);
+    for (std::string f; std::getline(parts, f, ',');) fields.push_back(f);
+    double v[3] = {0, 0, 0};
+    if (fields.size() != 4 || (fields[3] != "0" && fields[3] != "1") || !ParseNumber(fields[0], v[0]) ||
+        !ParseNumber(fields[1], v[1]) || !ParseNumber(fields[2], v[2])) {
+      if (r.ok) r.error = "line " + std::to_string(number) + ": not a record: " + line;
+      r.ok = false;
+      continue;
+    }
+    const double nx = v[0], ny = v[1], angle = v[2];
+    if (fields[3] == "0") {
+      ++r.travels;
+    } else {
+      GStroke s;
+      s.x1 = x;
+      s.y1 = y;
+      s.x2 = nx;
+      s.y2 = ny;
+      if (angle == 0) {
+        s.length = std::hypot(nx - x, ny - y);
+      } else {
+        // The centre lies on the chord's left for a counter-clockwise sweep
+        // under a half turn, at (chord / 2) / tan(sweep / 2) from its middle.
+        s.arc = true;
+        s.sweep = -angle * kPi / 180;
+        s.clockwise = s.sweep < 0;
+        const double chord = std::hypot(nx - x, ny - y);
+        if (chord < 1e-9) {
+          if (r.ok) r.error = "line " + std::to_string(number) + ": a full circle has no centre here";
+          r.ok = false;
+          continue;
+        }
+        const double off = chord / 2 / std::tan(s.sweep / 2);
+        s.cx = (x + nx) / 2 - (ny - y) / chord * off;
+        s.cy = (y + ny) / 2 + (nx - x) / chord * off;
+        s.length = std::hypot(x - s.cx, y - s.cy) * std::fabs(s.sweep);
+      }
+      r.cutLength += s.length;
+      r.strokes.push_back(s);
+    }
+    x = nx;
+    y = ny;
+  }
+  return r;
+}
+
+std::string StrokesCutTwice(const std::vector<GStroke>& strokes, double tol) {
+  constexpr double kSame = 0.02;  // programs round to 0.01
+  std::ostringstream faults;
+  auto name = [](size_t i, const GStroke& s) {
+    std::ostringstream o;
+    o << "#" << i << (s.arc ? " arc " : " line ") << "(" << s.x1 << ", " << s.y1 << ") -> (" << s.x2
+      << ", " << s.y2 << ")";
+    return o.str();
+  };
+  for (size_t i = 0; i < strokes.size(); ++i)
+    for (size_t j = i + 1; j < strokes.size(); ++j) {
+      const GStroke &a = strokes[i], &b = strokes[j];
+      if (a.arc != b.arc || a.length <= tol || b.length <= tol) continue;
+      double common = 0;
+      if (!a.arc) {
+        const double ux = (a.x2 - a.x1) / a.length, uy = (a.y2 - a.y1) / a.length;
+        const double off1 = std::fabs((b.x1 - a.x1) * uy - (b.y1 - a.y1) * ux);
+        const double off2 = std::fabs((b.x2 - a.x1) * uy - (b.y2 - a.y1) * ux);
+        if (off1 > kSame || off2 > kSame) continue;
+        const double t1 = (b.x1 - a.x1) * ux + (b.y1 - a.y1) * uy;
+        const double t2 = (b.x2 - a.x1) * ux + (b.y2 - a.y1) * uy;
+        common = std::min(a.length, std::max(t1, t2)) - std::max(0.0, std::min(t1, t2));
+      } else {
+        const double ra = std::hypot(a.x1 - a.cx, a.y1 - a.cy), rb = std::hypot(b.x1 - b.cx, b.y1 - b.cy);
+        if (std::hypot(a.cx - b.cx, a.cy - b.cy) > kSame || std::fabs(ra - rb) > kSame) continue;
+        // Each arc as a counter-clockwise range of angles; b's by whole turns beside a's.
+        auto range = [](const GStroke& s, double& lo, double& hi) {
+          const double a0 = std::atan2(s.y1 - s.cy, s.x1 - s.cx);
+          lo = std::min(a0, a0 + s.sweep);
+          hi = std::max(a0, a0 + s.sweep);
+        };
+        double alo = 0, ahi = 0, blo = 0, bhi = 0;
+        range(a, alo, ahi);
+        range(b, blo, bhi);
+        const double turn = 2 * kPi * std::round(((alo + ahi) - (blo + bhi)) / (4 * kPi));
+        common = (std::min(ahi, bhi + turn) - std::max(alo, blo + turn)) * ra;
+      }
+      if (common > tol) faults << name(i, a) << " and " << name(j, b) << " share " << common << " mm\n";
+    }
+  return faults.str();
+}
+
 }  // namespace vetrix::test

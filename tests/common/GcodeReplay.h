@@ -57,4 +57,15 @@ struct GPiece {
 std::string SeparationFaults(const std::vector<GStroke>& strokes, const std::vector<GPiece>& pieces,
                              double L, double W, double edgeGap = 0, double tol = 1e-3);
 
+// Replays a comma-separated NC program: records "x,y,angle,flag", each a move
+// from the point before to (x, y), cutting where the flag is 1, along an arc
+// where the angle (degrees, positive clockwise) is not 0. The knife starts at
+// (0, 0).
+GReplay ReplayCommaNc(const std::string& text);
+
+// Stretches the knife cuts more than once: two straight strokes along one line
+// or two arcs of one circle sharing more than `tol` mm, one line each; empty
+// when every stretch is cut once.
+std::string StrokesCutTwice(const std::vector<GStroke>& strokes, double tol = 0.1);
+
 }  // namespace vetrix::test

@@ -305,5 +305,48 @@ TEST_P(EveryShapeKnifePath, GangsAndDrawingsCutOnlyAlongTheGlass) {
   EXPECT_EQ(PathFaults(f.machineType, f.words, f.read), "");
 }
 
+// Drawings of panes that share arcs or sides, each pane its own closed
+// outline (two panes side by side sharing an ARC or a polyline's bulge; a
+// fanlight whose ring segments share parts of the half disc's arc, turned or
+// not, as polylines or LINEs and ARCs; two panes sharing an arc drawn with
+// the same 64 segments; a lower pane beside a taller one, and a ring of four,
+// turned in CAD so that their common corners lie a thousandth off one line),
+// and a pane of LINEs each run 1 mm past a corner. In the G-code and the
+// comma-separated NC program every stretch is cut once (never an arc run
+// there and back with the knife down), and only along the glass; the pane of
+// LINEs is ordered on the glass it is cut from.
+TEST_F(EveryShapeMachineTest, DrawingsOfPanesSharingArcsAndSidesCutEachStretchOnce) {
+  for (const char* edge : {"0", "10"})
+    for (const char* drawing : {"panes_sharing_an_arc.dxf", "panes_sharing_a_bulge.dxf", "fanlight.dxf",
+                                "fanlight_turned37.dxf", "fanlight_lines.dxf", "arcs_shared_poly64.dxf",
+                                "lower_pane_turned37.dxf",
+                                "ring_of_four_panes_turned37.dxf", "overrun_pinwheel_100.dxf"})
+      ASSERT_NO_FATAL_FAILURE(Add(&MakeShapeDialog<TImportGraph>, edge, drawing));
+  for (size_t k = 0; k < names_.size(); ++k)
+    if (names_[k].find("overrun_pinwheel") != std::string::npos) {
+      const double edge = names_[k].ends_with("of 10") ? 10 : 0;
+      EXPECT_EQ(app.SpecialShapes[k]->MaterialLength, 1000 + 2 * edge) << names_[k];
+      EXPECT_EQ(app.SpecialShapes[k]->MaterialWidth, 800 + 2 * edge) << names_[k];
+    }
+  const PathFormat formats[] = {
+      kPathFormats[4],
+      {"CommaNc", 13, [](const TMachineSettings&) { return MakeNcCommaWords(); },
+       [](const std::string& t) { return ReplayCommaNc(t); }},
+  };
+  ASSERT_STREQ(formats[0].name, "Gcode");
+  for (const PathFormat& f : formats) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(EveryPlacement(f.machineType,
+                             [&](TBigpeice& s, TMachineJob& job, const GlassLines& glass) -> std::string {
+                               StringSink out;
+                               Bigpeice_WritePathProgram(s, job, *f.words(job.Machine), out);
+                               const GReplay r = f.read(out.text());
+                               if (!r.ok) return "unreadable: " + r.error + "\n";
+                               return StrokesOffGlass(r.strokes, glass) + StrokesCutTwice(r.strokes);
+                             }),
+              "");
+  }
+}
+
 }  // namespace
 }  // namespace vetrix::test

@@ -520,7 +520,8 @@ TEST_F(ImportDialogTest, OutlinesSharingAnEdgeAreNamedAsWhatTheyAre) {
 // sharing a curved side, drawn with each (two ARCs, or bulges of two
 // polylines), are two panes, not an outline crossing itself. A pane inside
 // the square a ring of panes closes in is glass inside that gap, not a hole
-// of the ring left unnamed. A curve
+// of the ring left unnamed. Panes sharing part of an arc (a fanlight, turned
+// or not) are as many panes. A curve
 // whose weights are missing for some control points, or not above zero, has
 // no curve to cut: the drawing is named broken, not cut along weights of 1
 // (the first was cut 107 mm off its curve).
@@ -559,6 +560,14 @@ TEST_F(ImportDialogTest, DrawingsAsCadUsersDrawThemAreNamedAsWhatTheyAre) {
        "1982.05"},
       {"panes_sharing_an_arc.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
       {"panes_sharing_a_bulge.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
+      // A fanlight: three ring segments on a half disc, each sharing a third
+      // of its arc and its radial sides with its neighbours.
+      {"fanlight.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：4 个", "2000", "1000"},
+      {"fanlight_turned37.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：4 个", "1798.64", "1601.82"},
+      // The same with each pane drawn with its own LINEs and ARCs.
+      {"fanlight_lines.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：3 个", "1874", "937"},
+      {"fanlight_lines_turned237.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：3 个", "1444.17",
+       "1724.88"},
       {"ring_with_a_pane_inside.dxf",
        head + "互不包含的外轮廓（按一块玻璃读入）：4 个\n孔中的轮廓（按玻璃读入）：1 个", "1000", "1000"},
       {"spline_weight_zero.dxf", broken("spline_weight_zero.dxf"), "", ""},
@@ -810,6 +819,94 @@ TEST_F(ImportDialogTest, PartsThatAreNotPlainGlassAreNamed) {
     ASSERT_NE(Drawing(), nullptr);
     EXPECT_EQ(services.LastMessage(), c.says);
     EXPECT_EQ(Text(d(), "Edit6"), c.length);
+  }
+}
+
+// A pane of four LINEs whose ends run 0.05 to 10 mm past their corners, as
+// CAD users leave them: each past one corner with the next line ending on it,
+// two crossing at one corner, every line past both its corners, one line
+// alone, turned or not. The ends are cut back to the corners and named; the
+// glass, the drawing and the order row are the 1000 x 800 pane, its sides
+// 3600 mm in all.
+TEST_F(ImportDialogTest, LinesDrawnPastTheirCornersAreCutBackToThem) {
+  const std::string head = "读入DXF图形时有以下情况，请在加入订单前核对：\n越过交点的线头（已剪到交点）：";
+  const struct {
+    const char* file;
+    int ends;
+    int degrees;
+  } cases[] = {
+      {"overrun_pinwheel_005.dxf", 4, 0},   {"overrun_pinwheel_010.dxf", 4, 0},
+      {"overrun_pinwheel_100.dxf", 4, 0},   {"overrun_pinwheel_1000.dxf", 4, 0},
+      {"overrun_pinwheel_100_turned37.dxf", 4, 37},
+      {"overrun_one_corner_100.dxf", 2, 0}, {"overrun_one_corner_100_turned37.dxf", 2, 37},
+      {"overrun_every_corner_100.dxf", 8, 0}, {"overrun_one_line_100.dxf", 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    services.Clear();
+    Read(Fixture(c.file));
+    EXPECT_EQ(services.LastMessage(), head + std::to_string(c.ends) + " 处");
+    const TBrimlight_Shape* drawn = Drawing();
+    if (!drawn) {
+      ADD_FAILURE() << "refused";
+      continue;
+    }
+    double sides = 0;
+    for (const TLine_Record& l : drawn->Lines)
+      sides += std::hypot(l.EndPoint.X - l.StartPoint.X, l.EndPoint.Y - l.StartPoint.Y);
+    EXPECT_NEAR(sides, 3600, 0.01);
+    const double a = c.degrees * std::numbers::pi / 180;
+    const double length = 1000 * std::cos(a) + 800 * std::sin(a);
+    const double width = 1000 * std::sin(a) + 800 * std::cos(a);
+    EXPECT_NEAR(std::stod(Text(d(), "Label10")), length, 0.01);
+    EXPECT_NEAR(std::stod(Text(d(), "Label14")), width, 0.01);
+    const size_t before = app.SpecialShapes.size();
+    Click(d(), "Button1");
+    ASSERT_EQ(app.SpecialShapes.size(), before + 1);
+    EXPECT_NEAR(app.SpecialShapes.back()->MaterialLength, length, 0.01);
+    EXPECT_NEAR(app.SpecialShapes.back()->MaterialWidth, width, 0.01);
+    if (c.degrees == 0)
+      EXPECT_NE(ShapeRows().find(Fixture(c.file) + ":1000x800x1/"), std::string::npos) << ShapeRows();
+  }
+  // Two lines ending on a pane's top side and crossing 4 mm under it run past
+  // no corner: nothing is cut back, and the lines crossing are refused.
+  services.Clear();
+  Read(Fixture("lines_crossing_near_a_side.dxf"));
+  EXPECT_EQ(Drawing(), nullptr);
+  EXPECT_EQ(services.LastMessage(), "图形的边线相互交叉，请重新输入！");
+}
+
+// An arched pane under a pane whose bottom arc lies 0.3 mm lower, so that the
+// two overlap in a sliver along the arc (nearly concentric arcs): drawn with
+// ARCs, with bulges, as concentric arcs, or with each arc as 16 or 64 short
+// segments, the glass overlaps and the drawing is refused as crossing, as a
+// pane drawn into an arc is. The same two panes 0.3 mm apart, or sharing the
+// arc drawn with the same 64 segments, are the two panes.
+TEST_F(ImportDialogTest, PanesOverEachOtherAlongAnArcAreRefusedHoweverTheArcIsDrawn) {
+  const std::string two = "读入DXF图形时有以下情况，请在加入订单前核对：\n"
+                          "互不包含的外轮廓（按一块玻璃读入）：2 个";
+  const struct {
+    const char* file;
+    bool taken;
+  } cases[] = {
+      {"arcs_over_030.dxf", false},        {"arcs_over_030_bulges.dxf", false},
+      {"arcs_concentric_over_030.dxf", false}, {"arcs_over_030_poly16.dxf", false},
+      {"arcs_over_030_poly64.dxf", false}, {"arcs_apart_030_poly64.dxf", true},
+      {"arcs_shared_poly64.dxf", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    services.Clear();
+    Read(Fixture(c.file));
+    if (!c.taken) {
+      EXPECT_EQ(Drawing(), nullptr);
+      EXPECT_EQ(services.LastMessage(), "图形的边线相互交叉，请重新输入！");
+      continue;
+    }
+    EXPECT_NE(Drawing(), nullptr);
+    EXPECT_EQ(services.LastMessage(), two);
+    EXPECT_EQ(Text(d(), "Label10"), "1000");
+    EXPECT_EQ(Text(d(), "Label14"), "900");
   }
 }
 

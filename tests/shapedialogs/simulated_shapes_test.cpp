@@ -9,8 +9,11 @@
 // dialog that gangs them found by its 组拼方向 box), DXF drawings of panes (rectangles,
 // polygons, panes under an arc, panes with round holes, two panes sharing a
 // side drawn with each, a hair apart or up to a millimetre over, the second
-// lower, or curved, or with every side drawn once), half of them turned by
-// any angle, written by ezdxf and
+// lower, or curved, or with every side drawn once; a pane of LINEs run 0.05
+// to 10 mm past its corners; a fanlight of LINEs and ARCs whose ring segments
+// draw parts of the half disc's arc again; two panes sharing an arc each
+// draws as a polyline of 8 to 128 segments), half of them turned by any
+// angle, written by ezdxf and
 // read through the import dialog; copies of a triangle, trapezoid or
 // parallelogram ganged in their dialogs; add them to the order, and save,
 // open and save again the work sheet, or save it as the version before the
@@ -23,8 +26,10 @@
 // that lies inside the glass its order row holds, its elements meeting at
 // every join within the thousandth its ends are kept to; it holds the finished
 // piece grown by the size of its grinding on every edge, whatever its sign
-// (for the library's shapes, the outline its dialog cuts unground); ganged
-// sectors and copies are cut as many as the count field shows after the add,
+// (for the library's shapes, the outline its dialog cuts unground);
+// drawings of panes are ordered on the glass their corners take, and what
+// two panes share is cut once in the comma-separated NC program (read back);
+// ganged sectors and copies are cut as many as the count field shows after the add,
 // a row on no more glass than its sectors or copies side by side; a work
 // sheet of the earlier version opens with every free curve cut as it was
 // saved or named with how far it moved, on an order row that holds it, and so
@@ -48,7 +53,11 @@
 #include "common/CurveJudge.h"
 #include "common/EarlierFreeCurves.h"
 #include "common/FileBytes.h"
+#include "common/GcodeReplay.h"
 #include "common/SimulatedDay.h"
+#include "machine/MachineSheets.h"
+#include "machine/PathFormats.h"
+#include "platform/Sink.h"
 #include "platform/Limits.h"
 #include "results/ResultRun.h"
 #include "results/Result_File.h"
@@ -120,6 +129,9 @@ struct ShapeAction {
   bool twoPanes = false;
   int panes = 2;
   double twoLength = 0, twoWidth = 0;
+  // A pane of LINEs run past its corners: how many line ends run past, and
+  // the glass the pane takes (twoLength x twoWidth).
+  int overruns = 0;
   double turn = 0;  // degrees the drawing is turned by in CAD
 };
 
@@ -376,7 +388,92 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
       pt(x2, y2);
       a.drawn.push_back(o.str());
     };
-    const int form = nOf(0, 5);
+    // The extent of a ring of points as turned.
+    auto extent = [&](const std::vector<XY>& ring, double& length, double& width) {
+      double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
+      for (const auto& [x, y] : ring) {
+        const double t[2] = {x * cosTurn - y * sinTurn, x * sinTurn + y * cosTurn};
+        for (int k = 0; k < 2; ++k) lo[k] = std::min(lo[k], t[k]), hi[k] = std::max(hi[k], t[k]);
+      }
+      length = hi[0] - lo[0], width = hi[1] - lo[1];
+    };
+    // Points along an arc about (cx, cy), from `from` to `to` degrees (before the turn).
+    auto along = [&](double cx, double cy, double r, double from, double to, int n) {
+      std::vector<XY> p;
+      for (int k = 0; k <= n; ++k) {
+        const double t = (from + (to - from) * k / n) * kPi / 180;
+        p.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+      }
+      return p;
+    };
+    const int form = nOf(0, 7);
+    if (form == 6) {
+      // A pane of LINEs as CAD users leave them, run 0.05 to 10 mm past its
+      // corners: each line past one corner with the next ending on it, or
+      // two lines crossing at one corner.
+      const double over = std::round(between(5, 1000)) / 100;
+      if (u(rng) < 0.5) {
+        line(0, 0, w + over, 0), line(w, 0, w, h + over), line(w, h, -over, h), line(0, h, 0, -over);
+        a.overruns = 4;
+      } else {
+        line(0, 0, w, 0), line(w, 0, w, h + over), line(w + over, h, 0, h), line(0, h, 0, 0);
+        a.overruns = 2;
+      }
+      extent({{0, 0}, {w, 0}, {w, h}, {0, h}}, a.twoLength, a.twoWidth);
+      return a;
+    }
+    if (form == 7) {
+      a.twoPanes = true;
+      if (u(rng) < 0.5) {
+        // A fanlight: a half disc under 2 to 4 ring segments, each pane drawn
+        // with its own LINEs and ARCs, so that each segment draws a part of
+        // the half disc's arc again and the radial sides are drawn twice.
+        const double r1 = std::round(between(150, 700)), r2 = r1 + std::round(between(150, 800));
+        const int n = nOf(2, 4);
+        line(-r1, 0, r1, 0);
+        auto arc = [&](double r, double from, double to) {
+          o.str("");
+          o << "A";
+          centre(0, 0);
+          o << ' ' << r << ' ' << turn + from << ' ' << turn + to;
+          a.drawn.push_back(o.str());
+        };
+        arc(r1, 0, 180);
+        for (int k = 0; k < n; ++k) {
+          const double from = 180.0 * k / n, to = 180.0 * (k + 1) / n;
+          for (const double t : {from, to})
+            line(r1 * std::cos(t * kPi / 180), r1 * std::sin(t * kPi / 180), r2 * std::cos(t * kPi / 180),
+                 r2 * std::sin(t * kPi / 180));
+          arc(r1, from, to), arc(r2, from, to);
+        }
+        a.panes = n + 1;
+        std::vector<XY> ring = along(0, 0, r2, 0, 180, 3600);
+        extent(ring, a.twoLength, a.twoWidth);
+      } else {
+        // Two panes side by side sharing an arc that bulges into the second,
+        // drawn by each as a closed polyline of 8 to 128 straight segments
+        // (as many CAD programs export arcs), through the same points.
+        const double w2 = std::round(between(200, 1200));
+        const double rise = std::round(between(0.05, 0.3) * std::min(h, w2));
+        const double r = (h * h / 4 + rise * rise) / (2 * rise);
+        const double half = std::asin(h / 2 / r) * 180 / kPi;
+        const int n = 8 << nOf(0, 4);
+        const std::vector<XY> bow = along(w + rise - r, h / 2, r, -half, half, n);  // (w, 0) up to (w, h)
+        o.str("");
+        o << "P";
+        pt(0, 0);
+        for (const auto& [x, y] : bow) pt(x, y);
+        pt(0, h);
+        a.drawn.push_back(o.str());
+        o.str("");
+        o << "P";
+        pt(w + w2, 0), pt(w + w2, h);
+        for (auto q = bow.rbegin(); q != bow.rend(); ++q) pt(q->first, q->second);
+        a.drawn.push_back(o.str());
+        extent({{0, 0}, {w + w2, 0}, {w + w2, h}, {0, h}}, a.twoLength, a.twoWidth);
+      }
+      return a;
+    }
     if (form >= 4) {
       // Two panes side by side, the common side drawn with each: straight,
       // the second pane (as tall or lower) drawn up to 0.049 mm apart from
@@ -1119,6 +1216,30 @@ for line in open(sys.argv[1]):
   return paths;
 }
 
+// The comma-separated NC program of one sheet holding the order's last shape
+// `s` alone on its glass, read back by an independent reader: the stretches
+// the knife cuts more than once, "" when none (or what could not be read).
+std::string CutTwiceOnItsGlass(TSpecialShapes& shapes, const TBrimlight_Shape& s) {
+  TMachineJob job;
+  job.Machine.MachineType = 13;
+  job.Shapes = &shapes;
+  BrimlightShape_PrepareContours(*shapes.back(), job.Machine);
+  const double l = s.MaterialLength, w = s.MaterialWidth;
+  TBigpeice sheet;
+  sheet.SheetLength = sheet.ResultLength = sheet.ResultUsableLength = std::ceil(l) + 100;
+  sheet.SheetWidth = sheet.ResultWidth = std::ceil(w) + 100;
+  sheet.IdenticalSheets = 1;
+  sheet.Used = true;
+  sheet.BestStrips.resize(1);
+  sheet.BestStrips[0].Depth = w;
+  sheet.BestStrips[0].Rects = {Block(0, 0, l, w, l, w, s.Id), TFill_Rectangle{}};
+  StringSink out;
+  Bigpeice_WritePathProgram(sheet, job, *MakeNcCommaWords(), out);
+  const GReplay r = ReplayCommaNc(out.text());
+  if (!r.ok) return "the program cannot be read: " + r.error;
+  return StrokesCutTwice(r.strokes);
+}
+
 // Reads the drawing through the import dialog's "读入DXF", types the edges,
 // designs and adds it to the order: "" when taken, else what was said.
 std::string ReadDrawing(World& w, const ShapeAction& a, const std::string& path) {
@@ -1132,9 +1253,13 @@ std::string ReadDrawing(World& w, const ShapeAction& a, const std::string& path)
   const std::string twoPanes =
       "读入DXF图形时有以下情况，请在加入订单前核对：\n互不包含的外轮廓（按一块玻璃读入）：" +
       std::to_string(a.panes) + " 个";
-  if (a.twoPanes && w.services.LastMessage() != twoPanes)
+  // Line ends run past their corners are cut back and named.
+  const std::string overruns = "读入DXF图形时有以下情况，请在加入订单前核对：\n越过交点的线头（已剪到交点）：" +
+                               std::to_string(a.overruns) + " 处";
+  const std::string says = a.twoPanes ? twoPanes : a.overruns ? overruns : "";
+  if (!says.empty() && w.services.LastMessage() != says)
     return "reading it: " + (w.services.Messages().empty() ? "nothing said" : w.services.LastMessage());
-  if (!a.twoPanes && !w.services.Messages().empty()) return "reading it: " + w.services.LastMessage();
+  if (says.empty() && !w.services.Messages().empty()) return "reading it: " + w.services.LastMessage();
   const std::string field = TypeFields(*d, {{"Edit1", Typed5(a.edges[0])},
                                             {"Edit2", Typed5(a.edges[1])},
                                             {"Edit3", Typed5(a.edges[2])},
@@ -1698,16 +1823,21 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
         break;
       }
       const TBrimlight_Shape& s = *w.app.SpecialShapes.back();
-      if (a.twoPanes) {
-        // The glass is the box of the two panes with the edges.
+      if (a.twoPanes || a.overruns) {
+        // The glass is the box of the panes with the edges.
         const double length = a.twoLength + a.edges[0] + a.edges[2];
         const double width = a.twoWidth + a.edges[1] + a.edges[3];
         if (std::fabs(s.MaterialLength - length) > 0.01 || std::fabs(s.MaterialWidth - width) > 0.01)
-          fail(step, "the two panes take " + Typed(length) + " x " + Typed(width) +
-                         " of glass, their order row holds " + Typed(s.MaterialLength) + " x " +
-                         Typed(s.MaterialWidth));
-        if (first) break;
-        continue;
+          fail(step, std::string(a.twoPanes ? "the panes take " : "the pane takes ") + Typed(length) +
+                         " x " + Typed(width) + " of glass, the order row holds " +
+                         Typed(s.MaterialLength) + " x " + Typed(s.MaterialWidth));
+        // What the panes share is cut once.
+        else if (const std::string twice = CutTwiceOnItsGlass(w.app.SpecialShapes, s); !twice.empty())
+          fail(step, "the knife cuts a stretch twice: " + twice);
+        if (first || a.twoPanes) {
+          if (first) break;
+          continue;
+        }
       }
       if (a.holes) {
         // Holes: every element within the glass; a ring for the pane alone

@@ -2147,6 +2147,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // Arcs and circles through points leaving their glass, trapezoids ground
     // short, a parting switched off, a slip width of 0.
     {204, 0, 0}, {7, 0, 0}, {17, 0, 0}, {8, 0, 0}, {25, 0, 0}, {542671114, 3, 3}, {957195647, 0, 0},
+    // A pane's overrun kept in its order size; a shared arc cut twice; the
+    // copies of a turned pane's shared side cut twice.
+    {11, 1, 1}, {15, 3, 3}, {13, 11, 11}, {14, 5, 5}, {343872668, 2, 2},
 };
 
 TEST(SimulatedDay, ShapesAndFiles) {

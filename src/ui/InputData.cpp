@@ -45,6 +45,7 @@
 #include "orderdata/Use_Module.h"
 #include "orderdata/WorkSheetFormat.h"
 #include "platform/Services.h"
+#include "platform/WorkFolder.h"
 #include "results/Graph_Control.h"
 #include "results/InputPrintout.h"
 #include "results/qt/CadLabel.h"
@@ -146,8 +147,6 @@ constexpr TMenuEntry kMenu[] = {
     {"H1", "N19", "关于(&A)...", "", "", "", false, false},
 };
 
-// The program's guide, opened by 优化软件帮助 from the working folder's Help folder.
-constexpr const char8_t* kHelpDocument = u8"岚晶玻璃优化排版软件快速入门.doc";
 
 // The tool bar's buttons in their order; "" is a separator. ToolButton11 and
 // ToolButton16 have no menu item.
@@ -580,7 +579,7 @@ void TDataInput::EnableWebCommands() {
 
 void TDataInput::OpenHelpDocument() {
   // The guide is kept in the working folder's Help folder.
-  const std::filesystem::path document = App().workFolder / "Help" / std::filesystem::path(kHelpDocument);
+  const std::filesystem::path document = WorkFolderFile(App().workFolder, std::filesystem::path(u8"Help") / kHelpDocument);
   const std::u8string name = document.u8string();
   const std::string path(name.begin(), name.end());
   std::error_code error;
@@ -774,8 +773,8 @@ void NoteUnusableFile(const std::filesystem::path& file, bool folderSaid, std::v
 
 void TDataInput::ReadSettingsFiles() {
   if (App().workFolder.empty()) return;
-  App().VetrixIni = TIniFile(App().workFolder / "Vetrix.ini", SettingsFileKeys(), SettingsFileValueReads);
-  App().MachineIni = TIniFile(App().workFolder / "Machine.ini", MachineIniKeys(), MachineIniValueReads);
+  App().VetrixIni = TIniFile(WorkFolderFile(App().workFolder, "Vetrix.ini"), SettingsFileKeys(), SettingsFileValueReads);
+  App().MachineIni = TIniFile(WorkFolderFile(App().workFolder, "Machine.ini"), MachineIniKeys(), MachineIniValueReads);
   TWindowSettingsControls controls(*this);
   std::vector<std::string> settingsNotes = LoadSettings(App().VetrixIni, controls, App());
   Action("N7")->setText(Q(App().WorkSheet.PreviousSheet));
@@ -829,7 +828,7 @@ void TDataInput::ReadSettingsFiles() {
     App().services->MessageBox(file.filename().string(), text);
   }
   // The language texts that could not be used, named once.
-  if (std::error_code ec; std::filesystem::is_regular_file(App().workFolder / "language.ini", ec)) {
+  if (std::error_code ec; std::filesystem::is_regular_file(WorkFolderFile(App().workFolder, "language.ini"), ec)) {
     App().Language.EnsureLoaded();
     std::string text;
     for (const std::string& n : App().Language.Notes()) text += (text.empty() ? "" : "\n") + n;
@@ -841,11 +840,11 @@ void TDataInput::ReadSettingsFiles() {
 void TDataInput::WriteSettingsFiles() {
   if (App().workFolder.empty()) return;
   TIniFile& ini = App().VetrixIni;
-  if (ini.path().empty()) ini = TIniFile(App().workFolder / "Vetrix.ini", SettingsFileKeys(), SettingsFileValueReads);
+  if (ini.path().empty()) ini = TIniFile(WorkFolderFile(App().workFolder, "Vetrix.ini"), SettingsFileKeys(), SettingsFileValueReads);
   TWindowSettingsControls controls(*this);
   SaveSettings(ini, controls, App());
   TIniFile& machine = App().MachineIni;
-  if (machine.path().empty()) machine = TIniFile(App().workFolder / "Machine.ini", MachineIniKeys(), MachineIniValueReads);
+  if (machine.path().empty()) machine = TIniFile(WorkFolderFile(App().workFolder, "Machine.ini"), MachineIniKeys(), MachineIniValueReads);
   WriteMachineIni(machine, App().Machine);
   // A file that cannot be written is named (unless the start said the whole
   // folder keeps nothing); the settings stayed in force until now.

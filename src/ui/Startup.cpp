@@ -76,11 +76,11 @@ bool PrepareApplication(const QString& programDir, Services* services, QString* 
                 folder.string() + "\n" +
                 App().MessageText(kOneProgramTextId, "同一个工作文件夹同一时间只能由一个程序使用，本程序不能启动。"));
   FolderLock() = std::move(lock);
+  // Files named alike but for their letter case are found before the folder
+  // is seeded: a seeded file would stand under the program's name beside them.
+  const std::vector<std::string> clashes = WorkFolderNameClashes(folder, WorkFolderNames(folder));
   // A folder that takes no new files still opens: what it holds is shown and
   // used, and the operator learns that nothing will be kept.
-  // Said before the folder is seeded: a seeded file would stand under the
-  // program's name beside the ones named.
-  const std::vector<std::string> clashes = WorkFolderNameClashes(folder, WorkFolderNames(folder));
   std::string notWritten;
   if (!FolderTakesNewFiles(folder)) {
     notWritten =

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "optimiser/Cut_Best.h"
+#include "platform/WorkFolder.h"
 #include "results/Graph_Control.h"
 
 namespace vetrix {
@@ -12,7 +13,7 @@ void TApplication::Init(std::filesystem::path folder, Services* svc) {
   workFolder = std::move(folder);
   services = svc;
   Language.Reset();
-  Language.SetSource(workFolder / "language.ini", services);
+  Language.SetSource(WorkFolderFile(workFolder, "language.ini"), services);
 }
 
 TApplication& App() {

@@ -316,6 +316,7 @@
 #include <system_error>
 
 #include "platform/TextFile.h"
+#include "platform/WorkFolder.h"
 
 namespace vetrix {
 
@@ -2357,7 +2358,7 @@ bool ExportFolderReachable(const fs::path& folder) {
 }
 
 fs::path MachineExportRecordFolder(const fs::path& workFolder) {
-  return workFolder / "Data" / "MachineExports";
+  return WorkFolderFile(workFolder, "Data/MachineExports");
 }
 
 TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& folder) {

@@ -155,7 +155,7 @@ Services& TUse_Module::services() const { return *app_.services; }
 
 bool TUse_Module::DataModuleCreate(const std::filesystem::path& workFolder) {
   app_.OrderImported = false;
-  std::filesystem::path folder = workFolder / "Data";
+  std::filesystem::path folder = WorkFolderFile(workFolder, "Data");
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   file_ = DatabaseFile(workFolder);

@@ -12,6 +12,7 @@
 
 #include "orderdata/InputWindowLink.h"
 #include "platform/DataSet.h"
+#include "platform/WorkFolder.h"
 
 namespace vetrix {
 
@@ -78,7 +79,7 @@ class TUse_Module {
   const std::filesystem::path& FileName() const { return file_; }
   // The database file of a working folder.
   static std::filesystem::path DatabaseFile(const std::filesystem::path& workFolder) {
-    return workFolder / "Data" / "Vetrix.sqlite";
+    return WorkFolderFile(workFolder, "Data/Vetrix.sqlite");
   }
 
   // Filter lists of the store tabs: "all", the distinct values, one empty item.

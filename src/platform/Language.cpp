@@ -25,6 +25,39 @@ struct KeptTable {
 std::mutex keptGuard;
 KeptTable kept[2];  // the latest first
 
+// The separator of a line a spreadsheet saved after splitting it into cells
+// at its "*" (a text import with "*" as the delimiter): the id, then the
+// name and the texts, each cell ended by a tab (saved as text) or a comma
+// (saved as CSV), with no "*" left; 0 for any other line. Such a line is
+// never read: the spreadsheet may have changed a cell as it took it in (a
+// number's form, a text it took for a date).
+char SpreadsheetSeparator(std::string_view line) {
+  if (line.find('*') != std::string_view::npos) return 0;
+  size_t at = 0;
+  char separator = 0;
+  if (!line.empty() && (line[0] == '\t' || line[0] == ',')) separator = line[at++];
+  size_t end = at;
+  while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+  if (end == at || end == line.size() || (line[end] != '\t' && line[end] != ',')) return 0;
+  if (separator != 0 && line[end] != separator) return 0;
+  return line[end];
+}
+
+// The operator's lines for a file of which lines were not read: those a
+// spreadsheet saved (`separator` the one it used), and a file of which no
+// line at all could be taken.
+void NameLinesNotRead(const std::vector<size_t>& spreadsheet, char separator, bool noneTaken,
+                      std::vector<std::string>& notes) {
+  if (!spreadsheet.empty())
+    notes.insert(notes.begin(), std::string("language.ini 像是被电子表格程序按“*”分列后保存的：第") +
+                                    LineNumbersText(spreadsheet) + "行的“*”已变成" +
+                                    (separator == ',' ? "逗号" : "制表符") +
+                                    "，这些行没有读，它们的文字没有使用：显示程序内置的文字");
+  else if (noneTaken)
+    notes.insert(notes.begin(),
+                 "language.ini 中没有一行是“*编号*名称*简体*繁体*English*”的形式，一行也没有读：显示程序内置的文字");
+}
+
 }  // namespace
 
 void NextStarField(std::string_view line, int& pos, std::string& field) {
@@ -93,12 +126,21 @@ void TLanguageTable::LoadLines(const std::vector<std::string>& lines, const std:
   std::vector<size_t> replaced;  // lines an editor spoilt
   std::vector<size_t> misread;   // lines an editor read in another encoding
   std::string misreadExample;
+  std::vector<size_t> spreadsheet;  // lines a spreadsheet saved
+  char separator = 0;
+  bool anyText = false, anyTaken = false;
   std::string field;
   for (size_t number = 1; number <= lines.size(); ++number) {
     // A mark at a line's start (PowerShell's >> onto a Unicode file, a line
     // pasted from another file) is no character of the text.
     std::string_view line = lines[number - 1];
     while (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+    anyText = anyText || line.find_first_not_of(" \t") != std::string_view::npos;
+    if (const char s = SpreadsheetSeparator(line)) {
+      spreadsheet.push_back(number);
+      separator = s;
+      continue;
+    }
     int pos = 1;
     NextStarField(line, pos, field);
     int id = TextToInt(field);
@@ -157,9 +199,11 @@ void TLanguageTable::LoadLines(const std::vector<std::string>& lines, const std:
                              "”读不准（字节可能是另一种编码的），没有使用：显示程序内置的文字");
       }
     }
+    anyTaken = true;
     if (static_cast<int>(LanguageLines.size()) < id + 1) LanguageLines.resize(static_cast<size_t>(id) + 1);
     LanguageLines[static_cast<size_t>(id)] = Tlanguage_Lines{id, std::move(texts)};
   }
+  NameLinesNotRead(spreadsheet, separator, anyText && !anyTaken, notes_);
   if (!misread.empty())
     notes_.insert(notes_.begin(), "language.ini 被一个按另一种编码打开它的编辑器保存过：第" + LineNumbersText(misread) +
                                       "行的文字已不是写下的文字（" + misreadExample +

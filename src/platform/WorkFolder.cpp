@@ -4,8 +4,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <set>
 #include <system_error>
 
 #include "platform/TextCodec.h"
@@ -22,7 +24,76 @@ bool IsSettingsFileName(const std::filesystem::path& rel) {
   return name == "language.ini" || name == "Machine.ini" || name == "Vetrix.ini" || name == "Lable.ini";
 }
 
+bool SameButCase(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The entry of `dir` that the name `part` is (see WorkFolderFile); `clash`
+// gets the entries that differ from a missing `part` in case only when there
+// are several.
+std::filesystem::path EntryOf(const std::filesystem::path& dir, const std::filesystem::path& part,
+                              std::vector<std::filesystem::path>& clash) {
+  const std::filesystem::path exact = dir / part;
+  std::error_code ec;
+  if (std::filesystem::symlink_status(exact, ec).type() != std::filesystem::file_type::not_found && !ec) return exact;
+  std::vector<std::filesystem::path> alike;
+  for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec))
+    if (SameButCase(it->path().filename().string(), part.string())) alike.push_back(it->path());
+  if (alike.size() == 1) return alike.front();
+  std::sort(alike.begin(), alike.end());
+  if (alike.size() > 1) clash = std::move(alike);
+  return exact;
+}
+
+// WorkFolderFile, with `clashName` the program's name of the part the clash is on.
+std::filesystem::path FindInFolder(const std::filesystem::path& folder, const std::filesystem::path& name,
+                                   std::vector<std::filesystem::path>& clash, std::filesystem::path* clashName) {
+  std::filesystem::path at = folder;
+  bool found = true;
+  for (const std::filesystem::path& part : name) {
+    if (!found) {
+      at /= part;
+      continue;
+    }
+    at = EntryOf(at, part, clash);
+    if (!clash.empty()) {
+      if (clashName) *clashName = at;
+      found = false;
+    }
+  }
+  return at;
+}
+
 }  // namespace
+
+std::filesystem::path WorkFolderFile(const std::filesystem::path& folder, const std::filesystem::path& name,
+                                     std::vector<std::filesystem::path>* clash) {
+  std::vector<std::filesystem::path> alike;
+  std::filesystem::path file = FindInFolder(folder, name, alike, nullptr);
+  if (clash) *clash = std::move(alike);
+  return file;
+}
+
+std::vector<std::string> WorkFolderNameClashes(const std::filesystem::path& folder,
+                                               const std::vector<std::filesystem::path>& names) {
+  std::vector<std::string> lines;
+  std::set<std::filesystem::path> said;  // a folder's clash is said once for all its files
+  for (const std::filesystem::path& name : names) {
+    std::vector<std::filesystem::path> alike;
+    std::filesystem::path programs;
+    FindInFolder(folder, name, alike, &programs);
+    if (alike.empty() || !said.insert(programs).second) continue;
+    std::string listed;
+    for (const std::filesystem::path& p : alike)
+      listed += (listed.empty() ? "" : "、") + std::filesystem::relative(p, folder).string();
+    lines.push_back("工作文件夹里的 " + listed + " 名字只差字母大小写，不知道哪一个是程序的 " +
+                    std::filesystem::relative(programs, folder).string() + "：哪一个都没有读，程序读写的是 " +
+                    programs.string());
+  }
+  return lines;
+}
 
 std::filesystem::path DefaultWorkFolder() {
   if (const char* home = std::getenv("VETRIX_HOME"); home && *home) return home;
@@ -44,7 +115,8 @@ bool PrepareWorkFolder(const std::filesystem::path& folder,
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     auto rel = std::filesystem::relative(it->path(), seedFolder, ec);
     if (ec) break;
-    auto target = folder / rel;
+    // A file the folder holds in another letter case is the file.
+    auto target = WorkFolderFile(folder, rel);
     if (it->is_directory()) {
       std::filesystem::create_directories(target, ec);
     } else if (!std::filesystem::exists(target)) {

@@ -3,14 +3,36 @@
 // the help files live. $VETRIX_HOME, else ~/.local/share/vetrix.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vetrix {
 
 // The working folder's path (not created).
 std::filesystem::path DefaultWorkFolder();
 
+// A file or folder the program looks for in the working folder, `name` a
+// path inside it ("Vetrix.ini", "Data/Vetrix.sqlite"), as it stands there.
+// A folder brought over from Windows, where one file answers to every letter
+// case, may hold VETRIX.INI or machine.ini: each part of the path is the entry
+// of its exact name where that exists, else the one entry whose name differs
+// from it in ASCII letter case only, so that the program reads that file and
+// writes back to it, never making a second one beside it. Where there is none,
+// the exact name (where a new file is made). Where several entries differ
+// from a missing part in case only, none of them is taken: the exact name is
+// returned and `clash` (when given) gets the entries' paths.
+std::filesystem::path WorkFolderFile(const std::filesystem::path& folder, const std::filesystem::path& name,
+                                     std::vector<std::filesystem::path>* clash = nullptr);
+
+// The start's lines for the files of `names` (as WorkFolderFile takes them)
+// that the folder holds under several names differing in case only and none
+// of them the program's: which ones, that none is read and which name the
+// program reads and writes instead.
+std::vector<std::string> WorkFolderNameClashes(const std::filesystem::path& folder,
+                                               const std::vector<std::filesystem::path>& names);
+
 // Creates the folder when missing and copies in every file of `seedFolder`
-// that it does not have yet (existing files are never overwritten). The
+// that it does not have yet, in any letter case (existing files are never
+// overwritten, nor given a twin named in another case). The
 // settings files among them (language.ini) are written in the system's
 // encoding (SystemSettingsEncoding), every other file byte for byte.
 // False with a message when the folder cannot be made or a file not copied.

@@ -7,6 +7,7 @@
 #include "orderdata/Session.h"
 #include "platform/Convert.h"
 #include "platform/Services.h"
+#include "platform/WorkFolder.h"
 #include "results/Label_Cad.h"
 #include "results/Machine_Export.h"
 #include "results/Result_File.h"
@@ -427,7 +428,7 @@ void TGraph_Control::EnterResultView() {
 }
 
 std::string TGraph_Control::EndSoundFile() const {
-  const auto p = (app_.workFolder / "Data" / std::filesystem::path(u8"优化结束.wav")).u8string();
+  const auto p = WorkFolderFile(app_.workFolder, std::filesystem::path(u8"Data/优化结束.wav")).u8string();
   return std::string(p.begin(), p.end());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Convert.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
+#include "platform/WorkFolder.h"
 
 namespace vetrix {
 
@@ -87,7 +88,7 @@ bool TLabel_Cad::LayoutValueReads(std::string_view key, std::string_view value) 
 }
 
 std::filesystem::path TLabel_Cad::LayoutFile(const std::filesystem::path& folder) {
-  return folder / kLayoutFileName;
+  return WorkFolderFile(folder, kLayoutFileName);
 }
 
 TIniFile TLabel_Cad::LayoutIni(const std::filesystem::path& file) { return TIniFile(file, LayoutKeys(), LayoutValueReads); }

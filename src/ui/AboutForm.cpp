@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "platform/Convert.h"
 #include "platform/Services.h"
+#include "platform/WorkFolder.h"
 #include "platform/qt/FormLayout.h"
 #include "results/qt/RemainMinForm.h"
 #include "ui/Forms.h"
@@ -68,7 +69,7 @@ void TAboutForm::showEvent(QShowEvent* event) {
   // the box is the first to need it, so a missing file is reported here.
   TLanguageTable& language = App().Language;
   if (!language.Loaded() && !App().workFolder.empty())
-    language.LoadLanguageFile(App().workFolder / "language.ini", App().services);
+    language.LoadLanguageFile(WorkFolderFile(App().workFolder, "language.ini"), App().services);
   qobject_cast<QLabel*>(Control("StaticText1"))->setText(QString::fromUtf8(ApplicationTitle.data(),
                                                                           ApplicationTitle.size()));
   CentreOnDesktop(*this);

@@ -47,6 +47,7 @@
 #include "orderdata/Use_Module.h"
 #include "orderdata/WorkSheetFormat.h"
 #include "platform/Services.h"
+#include "platform/WorkFolder.h"
 #include "results/Graph_Control.h"
 #include "results/InputPrintout.h"
 #include "results/qt/CadLabel.h"
@@ -158,9 +159,6 @@ bool ActsOnRows(std::string_view command) {
                                                        "N13", "N14", "Excel1", "N25", "XMLX2", "H3"};
   return std::find(std::begin(kRowCommands), std::end(kRowCommands), command) != std::end(kRowCommands);
 }
-
-// The program's guide, opened by 优化软件帮助 from the working folder's Help folder.
-constexpr const char8_t* kHelpDocument = u8"岚晶玻璃优化排版软件快速入门.doc";
 
 // The tool bar's buttons in their order; "" is a separator. ToolButton11 and
 // ToolButton16 have no menu item.
@@ -606,7 +604,7 @@ void TDataInput::EnableWebCommands() {
 
 void TDataInput::OpenHelpDocument() {
   // The guide is kept in the working folder's Help folder.
-  const std::filesystem::path document = App().workFolder / "Help" / std::filesystem::path(kHelpDocument);
+  const std::filesystem::path document = WorkFolderFile(App().workFolder, std::filesystem::path(u8"Help") / kHelpDocument);
   const std::u8string name = document.u8string();
   const std::string path(name.begin(), name.end());
   std::error_code error;
@@ -800,8 +798,8 @@ void NoteUnusableFile(const std::filesystem::path& file, bool folderSaid, std::v
 
 void TDataInput::ReadSettingsFiles() {
   if (App().workFolder.empty()) return;
-  App().VetrixIni = TIniFile(App().workFolder / "Vetrix.ini", SettingsFileKeys(), SettingsFileValueReads);
-  App().MachineIni = TIniFile(App().workFolder / "Machine.ini", MachineIniKeys(), MachineIniValueReads);
+  App().VetrixIni = TIniFile(WorkFolderFile(App().workFolder, "Vetrix.ini"), SettingsFileKeys(), SettingsFileValueReads);
+  App().MachineIni = TIniFile(WorkFolderFile(App().workFolder, "Machine.ini"), MachineIniKeys(), MachineIniValueReads);
   TWindowSettingsControls controls(*this);
   std::vector<std::string> settingsNotes = LoadSettings(App().VetrixIni, controls, App());
   Action("N7")->setText(Q(App().WorkSheet.PreviousSheet));
@@ -855,7 +853,7 @@ void TDataInput::ReadSettingsFiles() {
     App().services->MessageBox(file.filename().string(), text);
   }
   // The language texts that could not be used, named once.
-  if (std::error_code ec; std::filesystem::is_regular_file(App().workFolder / "language.ini", ec)) {
+  if (std::error_code ec; std::filesystem::is_regular_file(WorkFolderFile(App().workFolder, "language.ini"), ec)) {
     App().Language.EnsureLoaded();
     std::string text;
     for (const std::string& n : App().Language.Notes()) text += (text.empty() ? "" : "\n") + n;
@@ -867,11 +865,11 @@ void TDataInput::ReadSettingsFiles() {
 void TDataInput::WriteSettingsFiles() {
   if (App().workFolder.empty()) return;
   TIniFile& ini = App().VetrixIni;
-  if (ini.path().empty()) ini = TIniFile(App().workFolder / "Vetrix.ini", SettingsFileKeys(), SettingsFileValueReads);
+  if (ini.path().empty()) ini = TIniFile(WorkFolderFile(App().workFolder, "Vetrix.ini"), SettingsFileKeys(), SettingsFileValueReads);
   TWindowSettingsControls controls(*this);
   SaveSettings(ini, controls, App());
   TIniFile& machine = App().MachineIni;
-  if (machine.path().empty()) machine = TIniFile(App().workFolder / "Machine.ini", MachineIniKeys(), MachineIniValueReads);
+  if (machine.path().empty()) machine = TIniFile(WorkFolderFile(App().workFolder, "Machine.ini"), MachineIniKeys(), MachineIniValueReads);
   WriteMachineIni(machine, App().Machine);
   // A file that cannot be written is named (unless the start said the whole
   // folder keeps nothing); the settings stayed in force until now.

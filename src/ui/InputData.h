@@ -19,6 +19,9 @@ class QToolBar;
 
 namespace vetrix {
 
+// The program's guide, opened by 优化软件帮助 from the working folder's Help folder.
+inline constexpr const char8_t* kHelpDocument = u8"岚晶玻璃优化排版软件快速入门.doc";
+
 class TWorkSheetFormat;
 struct TRecordViewSpec;
 enum class DialogForm;

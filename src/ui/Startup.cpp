@@ -13,6 +13,9 @@
 #include "platform/WorkFolder.h"
 #include "platform/Services.h"
 #include "platform/TextFile.h"
+#include "orderdata/Use_Module.h"
+#include "results/Label_Cad.h"
+#include "ui/InputData.h"
 #include "ui/texts/LanguageSwitch.h"
 
 namespace vetrix {
@@ -23,6 +26,18 @@ namespace {
 std::unique_ptr<TWorkFolderLock>& FolderLock() {
   static std::unique_ptr<TWorkFolderLock> lock;
   return lock;
+}
+
+// The files and folders of the working folder the program looks for by name.
+std::vector<std::filesystem::path> WorkFolderNames(const std::filesystem::path& folder) {
+  return {"Vetrix.ini",
+          "Machine.ini",
+          kLayoutFileName,
+          "language.ini",
+          std::filesystem::relative(TUse_Module::DatabaseFile(folder), folder),
+          std::filesystem::path(u8"Data/优化结束.wav"),
+          std::filesystem::relative(MachineExportRecordFolder(folder), folder),
+          std::filesystem::path(u8"Help") / kHelpDocument};
 }
 
 }  // namespace
@@ -61,6 +76,9 @@ bool PrepareApplication(const QString& programDir, Services* services, QString* 
                 folder.string() + "\n" +
                 App().MessageText(kOneProgramTextId, "同一个工作文件夹同一时间只能由一个程序使用，本程序不能启动。"));
   FolderLock() = std::move(lock);
+  // Files named alike but for their letter case are found before the folder
+  // is seeded: a seeded file would stand under the program's name beside them.
+  const std::vector<std::string> clashes = WorkFolderNameClashes(folder, WorkFolderNames(folder));
   // A folder that takes no new files still opens: what it holds is shown and
   // used, and the operator learns that nothing will be kept.
   std::string notWritten;
@@ -79,8 +97,10 @@ bool PrepareApplication(const QString& programDir, Services* services, QString* 
       !unfinished.empty() && services)
     services->MessageBox(kFileOutputTitle, unfinished);
   // Files the folder lacks and cannot take are read where the program keeps them.
-  if (!std::filesystem::exists(folder / "language.ini") && std::filesystem::exists(seed / "language.ini"))
+  if (!std::filesystem::exists(WorkFolderFile(folder, "language.ini")) && std::filesystem::exists(seed / "language.ini"))
     App().Language.SetSource(seed / "language.ini", services);
+  for (const std::string& text : clashes)
+    if (services) services->MessageBox(App().MessageText(kFolderTitleTextId, "工作文件夹"), text);
   if (!notWritten.empty() && services)
     services->MessageBox(App().MessageText(kFolderTitleTextId, "工作文件夹"), notWritten);
   // Qt's own dialogs speak the program's language from the start.

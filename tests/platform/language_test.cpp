@@ -212,5 +212,40 @@ TEST(LanguageTable, TextsThatMayNotReadAsWrittenAreNamedAndNotUsed) {
                 "language.ini 第5行的文字“M黮ler”读不准（字节可能是另一种编码的），没有使用：显示程序内置的文字"}));
 }
 
+
+// Lines a spreadsheet saved after splitting them at "*" (cells ended by tabs
+// or commas, with or without the empty first cell, a cell with a comma
+// quoted) are not read and named; sound lines beside them, even with a tab
+// or comma in a text, are read. A file of which no line reads is named too.
+TEST(LanguageTable, LinesASpreadsheetSavedAndAFileWithNoLineReadAreNamed) {
+  const std::string spreadsheet = "language.ini 像是被电子表格程序按“*”分列后保存的：第";
+  const std::string unread = "，这些行没有读，它们的文字没有使用：显示程序内置的文字";
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::string> notes;
+    std::vector<std::pair<int, const char*>> english;  // id: text in force ("" none)
+  };
+  const Case cases[] = {
+      {"tabs", {"\t1\tLabel1\t工作单\t工作單\tOrder", "\t2\tLabel2\t注释\t註釋\tNote\t"},
+       {spreadsheet + "1–2行的“*”已变成制表符" + unread}, {{1, ""}, {2, ""}}},
+      {"tabs, consecutive delimiters as one", {"1\tLabel1\t工作单\t工作單\tOrder"},
+       {spreadsheet + "1行的“*”已变成制表符" + unread}, {{1, ""}}},
+      {"CSV", {",1,Label1,工作单,工作單,Order", ",3,Label3,长,長,\"Length, mm\""},
+       {spreadsheet + "1–2行的“*”已变成逗号" + unread}, {{1, ""}, {3, ""}}},
+      {"one pasted line among sound ones",
+       {"*1*A*玻璃*玻璃*Glass*", "\t2\tB\t切\t切\tCut", "*3*C*长*長*Length, mm\tnet*"},
+       {spreadsheet + "2行的“*”已变成制表符" + unread}, {{1, "Glass"}, {2, ""}, {3, "Length, mm\tnet"}}},
+      {"no line of the form", {"[language]", "1=工作单", ""},
+       {"language.ini 中没有一行是“*编号*名称*简体*繁体*English*”的形式，一行也没有读：显示程序内置的文字"}, {}},
+      {"blank lines only", {"", "  "}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TLanguageTable table = TableOf(c.lines);
+    EXPECT_EQ(table.Notes(), c.notes);
+    for (const auto& [id, text] : c.english) EXPECT_EQ(table.Lookup(2, id), text) << id;
+  }
+}
 }  // namespace
 }  // namespace vetrix

@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "DialogAnswer.h"
+#include "StartAndExit.h"
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "machine/qt/MachineOutNo.h"
@@ -51,6 +52,8 @@
 #include "machine/qt/PasswordDlg.h"
 #include "platform/Convert.h"
 #include "platform/Language.h"
+#include "platform/TextCodec.h"
+#include "platform/TextFile.h"
 #include "platform/qt/DBNavigator.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/TextApplier.h"
@@ -852,5 +855,71 @@ INSTANTIATE_TEST_SUITE_P(LanguageTexts, ShippedTexts, ::testing::ValuesIn(kScree
                          [](const ::testing::TestParamInfo<TScreen>& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+// The file's lines as a spreadsheet saves them once its text import split
+// them at "*": one cell per field, the empty cell after the last "*" beyond
+// what it keeps, `separator` after each cell, a cell holding it or a quote quoted.
+std::vector<std::string> SpreadsheetLines(const std::vector<std::string>& lines, char separator) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    std::vector<std::string> cells{""};
+    for (char c : line) {
+      if (c == '*') cells.emplace_back();
+      else cells.back() += c;
+    }
+    if (cells.size() > 1 && cells.back().empty()) cells.pop_back();
+    std::string saved;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      std::string cell = cells[i];
+      if (cell.find_first_of(",\"") != std::string::npos || cell.find(separator) != std::string::npos) {
+        std::string quoted = "\"";
+        for (char c : cell) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        cell = quoted + "\"";
+      }
+      saved += (i ? std::string(1, separator) : "") + cell;
+    }
+    out.push_back(saved);
+  }
+  return out;
+}
+
+// language.ini taken into a spreadsheet with "*" as the delimiter and saved
+// as text (the page of a Chinese Windows), as Unicode text, or as CSV: the
+// start names the file, that a spreadsheet saved it and which lines, and no
+// text of it is in force.
+TEST(LanguageTexts, AFileASpreadsheetSavedIsNamedAtTheStartAndNoneOfItsTextsShown) {
+  struct Save {
+    const char* name;
+    char separator;
+    bool unicode;
+    const char* became;
+  };
+  const Save saves[] = {{"Text (Tab delimited)", '\t', false, "制表符"},
+                        {"Unicode Text", '\t', true, "制表符"},
+                        {"CSV (Comma delimited)", ',', false, "逗号"}};
+  for (const Save& save : saves) {
+    SCOPED_TRACE(save.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const std::filesystem::path file = f.Home() / "language.ini";
+    std::vector<std::string> lines = DecodeSettingsLines(*ReadFileBytes(file));
+    lines.push_back("*9000*Test*长, 宽*長, 寬*\"Length, width\"*");
+    const std::string text = JoinLinesCrlf(SpreadsheetLines(lines, save.separator)) + "\r\n";
+    const std::string bytes = save.unicode ? "\xFF\xFE" + Utf8ToUtf16(text, false) : Utf8ToGb18030(text);
+    ASSERT_TRUE(WriteFileAtomic(file, bytes));
+    std::string shown = "(none)";
+    const std::vector<std::string> said = test::StartAndExit(f, [&] {
+      App().Language.EnsureLoaded();
+      for (int id : {1, 9000})
+        for (int column : {0, 1, 2})
+          if (const std::string* t = App().Language.Find(column, id)) shown = *t;
+    });
+    EXPECT_EQ(said, std::vector<std::string>{"language.ini: language.ini 像是被电子表格程序按“*”分列后保存的：第1–" +
+                                             std::to_string(lines.size()) + "行的“*”已变成" + save.became +
+                                             "，这些行没有读，它们的文字没有使用：显示程序内置的文字"});
+    EXPECT_EQ(shown, "(none)");
+    EXPECT_EQ(*ReadFileBytes(file), bytes);
+  }
+}
 }  // namespace
 }  // namespace vetrix

@@ -1218,5 +1218,108 @@ TEST(SettingsFiles, AFileAnEditorReadInAJapaneseOrKoreanPageAndSavedInItIsNamedA
   ExpectEachFileNamedAndLeftAsItIs({{"CP932", true, true}, {"CP949", true, true}, {"EUC-KR", true, true}});
 }
 
+// The bytes of a settings file's lines with one line replaced, in the program's encoding.
+std::string WithLine(const std::string& bytes, std::string_view from, const std::string& to) {
+  std::vector<std::string> lines = DecodeSettingsLines(bytes);
+  for (std::string& l : lines)
+    if (l.rfind(from, 0) == 0) l = to;
+  return SettingsFileBytes(lines, TSettingsEncoding::Gb18030);
+}
+
+// A working folder brought over from Windows, where one file answers to every
+// letter case: each file and folder the program looks for, named in another
+// case, is the one read and written back to, and nothing is made beside it;
+// the exit changes the operator's bytes only where the program changed a value.
+TEST(SettingsFiles, FilesNamedInAnotherLetterCaseAreReadAndWrittenBackAsTheyAreNamed) {
+  namespace fs = std::filesystem;
+  ProgramsFiles files;
+  ASSERT_TRUE(files.Make());
+  const fs::path home = files.f.Home();
+  files.bytes["language.ini"] = WithLine(files.bytes["language.ini"], "*1*", "*1*TDataInput.Label1*工作单*工作單*Order sheet*");
+  ASSERT_TRUE(files.Put([](const std::string& b) { return b; }));
+  const std::pair<const char*, const char*> renamed[] = {{"Machine.ini", "machine.ini"}, {"Vetrix.ini", "VETRIX.INI"},
+                                                         {"Lable.ini", "lable.ini"},     {"language.ini", "Language.INI"},
+                                                         {"Data", "DATA"}};
+  for (const auto& [from, to] : renamed) fs::rename(home / from, home / to);
+  ASSERT_TRUE(fs::create_directory(home / "help"));
+  const fs::path guide = home / "help" / kHelpDocument;
+  ASSERT_TRUE(WriteFileAtomic(guide, "guide"));
+  const std::vector<std::string> names = test::FolderNames(home), dataNames = test::FolderNames(home / "DATA");
+
+  std::string timeLimit, labelWidth, english;
+  double speed = 0;
+  const std::vector<std::string> said = StartAndExit(files.f, [&] {
+    TDataInput* w = Forms().DataInput;
+    timeLimit = w->Control<QLineEdit>("Edit8")->text().toStdString();
+    speed = App().Machine.LineSpeed;
+    labelWidth = TLabel_Cad::LoadSettings(TLabel_Cad::LayoutFile(App().workFolder)).LabelWidth;
+    App().Language.EnsureLoaded();
+    english = App().Language.Lookup(2, 1);
+    w->Action("N28")->trigger();  // 优化软件帮助
+    auto* limit = w->Control<QLineEdit>("Edit8");
+    limit->setFocus();
+    limit->selectAll();
+    QTest::keyClicks(limit, "30");
+  });
+  EXPECT_EQ(said, std::vector<std::string>{});
+  EXPECT_EQ(timeLimit, "25");
+  EXPECT_EQ(speed, 12000);
+  EXPECT_EQ(labelWidth, "40");
+  EXPECT_EQ(english, "Order sheet");
+  const auto shell = std::find_if(files.f.fake.records.begin(), files.f.fake.records.end(),
+                                  [](const FakeServices::Record& r) { return r.kind == "shell"; });
+  ASSERT_NE(shell, files.f.fake.records.end());
+  EXPECT_EQ(shell->text, guide.string());
+
+  EXPECT_EQ(test::FolderNames(home), names) << "a file made beside the operator's";
+  EXPECT_EQ(test::FolderNames(home / "DATA"), dataNames);
+  for (const auto& [from, to] : renamed) {
+    if (std::string_view(from) == "Data") continue;
+    SCOPED_TRACE(to);
+    const std::string expected = std::string_view(from) == "Vetrix.ini"
+                                     ? WithLine(files.bytes[from], "优化时间限制=", "优化时间限制=30")
+                                     : files.bytes[from];
+    EXPECT_EQ(*ReadFileBytes(home / to), expected);
+  }
+}
+
+// Two files named alike but for their letter case, and neither the program's
+// name: neither is read and the start names them; beside the program's own
+// name, that one is read.
+TEST(SettingsFiles, FilesNamedAlikeButForTheirCaseAreNamedUnlessOneIsTheProgramsName) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> files;  // name, time limit
+    const char* inForce;
+    bool named;
+  };
+  const Case cases[] = {
+      {"two in other cases", {{"vetrix.ini", "25"}, {"VETRIX.INI", "40"}}, "10", true},
+      {"the program's name beside another", {{"Vetrix.ini", "25"}, {"VETRIX.INI", "40"}}, "25", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    std::filesystem::remove(f.Home() / "Vetrix.ini");
+    std::map<std::string, std::string> put;
+    for (const auto& [name, limit] : c.files) {
+      put[name] = FolderBytes({"[程序参数]", std::string("优化时间限制=") + limit}, false);
+      ASSERT_TRUE(WriteFileAtomic(f.Home() / name, put[name]));
+    }
+    std::string timeLimit;
+    const std::vector<std::string> said = StartAndExit(
+        f, [&] { timeLimit = Forms().DataInput->Control<QLineEdit>("Edit8")->text().toStdString(); });
+    EXPECT_EQ(timeLimit, c.inForce);
+    const bool named = std::any_of(said.begin(), said.end(), [](const std::string& m) {
+      return m.find(": 工作文件夹里的 VETRIX.INI、vetrix.ini ") != std::string::npos &&
+             m.find("哪一个都没有读") != std::string::npos;
+    });
+    EXPECT_EQ(named, c.named) << ::testing::PrintToString(said);
+    for (const auto& [name, bytes] : put)
+      if (std::string_view(name) != "Vetrix.ini") EXPECT_EQ(*ReadFileBytes(f.Home() / name), bytes) << name;
+  }
+}
+
 }  // namespace
 }  // namespace vetrix

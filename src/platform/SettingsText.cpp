@@ -233,8 +233,10 @@ enum class ReadFrom { Bytes, Utf16 };
 int Distance(std::string_view utf8, CommonSet common = CommonSet::Either, bool* noSense = nullptr,
              ReadFrom source = ReadFrom::Bytes);
 // Whether bytes read in a Windows code page of another country (0 to 3 of
-// kOtherPages) are text as its people write it.
-bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex);
+// kOtherPages) are text as its people write it. `signsAlone`: ASCII text
+// whose only characters beyond ASCII are signs where people put them
+// (Tempering 620°C, Film 380 µm) counts too.
+bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex, bool signsAlone = false);
 
 // Whether a reading of 8-bit bytes names a key or section of the file.
 bool ReadingNames(std::string_view bytes, const SettingsLineKnown& known);
@@ -1386,11 +1388,11 @@ bool RussianVowel(char32_t c) { return std::u32string_view(U"аеиоуыэюя�
 // mÜller), a Latin word holding at least as many ASCII letters as others and
 // two at least, a Russian word of two letters at least holding a vowel and one
 // such word of five letters with small ones; each sign beyond ASCII (° ± µ ² ×
-// § № « » – —) stands where people put it (25°, ±2, 3 µm, m²). The
+// § № « » – —) stands where people put it (25°, (°C), ±2, 3 µm, (µm), m²). The
 // bytes of hanzi read in these pages make runs of capitals, signs and
 // letters of mixed case, and so almost never such text.
 constexpr const char* kOtherPages[] = {"CP1250", "CP1251", "CP1252", "CP1254"};
-bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex) {
+bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex, bool signsAlone) {
   // Each page's characters of the bytes 80–FF (0: none), made once: a
   // converter opened for every text would cost more than the rest.
   static const auto tables = [] {
@@ -1453,9 +1455,9 @@ bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex) {
       auto edge = [](char32_t x) { return x == U' ' || x == U'\\' || x == U'/' || x == U'(' || x == U')'; };
       bool fits = false;
       switch (c) {
-        case U'°': fits = digit(before); break;                                   // 25°C
+        case U'°': fits = digit(before) || (edge(before) && (after == U'C' || after == U'F')); break;  // 25°C, (°C)
         case U'±': fits = digit(after) || after == U' '; break;                   // ±2
-        case U'µ': fits = (digit(before) || before == U' ') && asciiLetter(after); break;  // 3 µm
+        case U'µ': fits = (digit(before) || edge(before)) && asciiLetter(after); break;  // 3 µm, (µm)
         case U'²': case U'³': fits = asciiLetter(before); break;                 // m²
         case U'×': fits = (digit(before) || before == U' ') && (digit(after) || after == U' '); break;
         case U'§': case U'№': fits = digit(after) || after == U' '; break;
@@ -1468,7 +1470,7 @@ bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex) {
     }
     ++i;
   }
-  return beyond && longWord;
+  return beyond ? longWord : signsAlone;
 }
 
 }  // namespace
@@ -1543,8 +1545,10 @@ std::optional<std::string> SettingsTextMisread(std::string_view utf8) {
       bytes += at->second;
     }
     if (!fits) continue;
-    // Text as that page's people write it (Größe, Łódź, Скорость) is theirs.
-    if (ReadsAsTextOfCodePage(bytes, kPages[p].second)) return std::nullopt;
+    // Text as that page's people write it (Größe, Łódź, Скорость) is theirs,
+    // and so is English with a unit's sign (620°C, 380 µm): the hanzi its
+    // bytes make in GB18030 (620癈) are no text anybody wrote there.
+    if (ReadsAsTextOfCodePage(bytes, kPages[p].second, true)) return std::nullopt;
     std::string back;
     if (IsValidUtf8(bytes)) back = bytes;
     else if (IsValidGb18030(bytes)) back = Gb18030ToUtf8(bytes);

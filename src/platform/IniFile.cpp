@@ -12,7 +12,9 @@
 //     IniFile.LinesThatAreNoSettingReadAlikeWhateverTheExitWritesAroundThem);
 //     else 8-bit text. A mark pasted at the start of a UTF-16 line is a
 //     character of that line; the marks PowerShell writes before each line
-//     it appends to 8-bit text are no text of the file (WithoutAppendedMarks).
+//     it appends to 8-bit text, after its line end or glued onto it, are no
+//     text of the file (WithoutAppendedMarks).
+//     SettingsFiles.APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAndKeptWhole,
 //     IniFile.EveryLineIsReadInItsOwnEncodingAndRewrittenInTheFilesEncoding,
 //     SettingsFiles.APowerShellLineWithItsMarkOnAGbFileIsTakenAndTheMarkNotWrittenBack,
 //     SettingsFiles.APowerShellLineWithItsMarkAfterOneGluedOntoUtf8IsTakenAndTheMarkNotWrittenBack.
@@ -33,6 +35,10 @@
 //        IniFile.TheEncodingIsDecidedForTheWholeFile,
 //        SettingsFiles.Utf16LinesGluedOntoOrCutFromAnotherEncodingKeepTheirBytes,
 //        SettingsFiles.EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits.
+//        PowerShell's little-endian line glued onto big-endian text begins
+//        where it reads whole to its own CR LF, nearest to text
+//        (LittleEndianAfterBig):
+//        SettingsFiles.APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAndKeptWhole.
 //     c. PowerShell's little-endian line appended after 8-bit text: its key's
 //        byte 0A or 0D is no line end, a stray NUL is no such line, and it
 //        wins over a big-endian reading starting later:
@@ -112,6 +118,8 @@
 //     IniFile.KeysSavedBackInAJapanesePageWithPairsLostAcrossHanziAreNamed,
 //     SettingsFiles.AFileAnEditorReadInAJapaneseOrKoreanPageAndSavedInItIsNamedAndLeftAsItIs,
 //     IniFile.TextsMisreadThroughAnotherCodePageAreToldFromTheirOwnText.
+//     The note quotes only lines of the file for the values in force:
+//     SettingsFiles.AFileAnEditorMisreadWhileTheProgramRanIsLeftAndItsNoteQuotesOnlyItsOwnLines.
 //  7. A file whose rewrite would read back otherwise (several encodings
 //     mixed) is named and not rewritten.
 //     SettingsFiles.AFileWhoseRewriteWouldReadOtherwiseIsLeftAsItIsAndNamed.
@@ -411,7 +419,9 @@ bool QuestionMarksStandFor(std::string_view text, std::string_view name) {
 
 // The bytes without the byte-order marks Windows PowerShell 5.1 writes with
 // `>>` before the UTF-16 LE text it appends to a file of 8-bit text: FF FE
-// right after an 8-bit line end (LF or CR LF), UTF-16 text after it. It is no text of the
+// right after an 8-bit line end (LF or CR LF), or glued onto a last line of
+// 8-bit text saved without its line end (no zero byte since the line's
+// start), UTF-16 text after it. It is no text of the
 // file: read, it would be a line of its own ("��") that every rewrite wrote
 // back. (FF is no byte of UTF-8 or GB18030 text; among UTF-16 text the two
 // bytes are a character, and the mark at the file's start is its own.)
@@ -423,12 +433,17 @@ std::string_view WithoutAppendedMarks(std::string_view bytes, std::string& kept)
   for (; at != std::string_view::npos; at = bytes.find("\xFF\xFE", at + 2)) {
     const char before = bytes[at - 1];
     const bool eightBitEnd = before == '\n' && (at < 2 || bytes[at - 2] != '\0');
+    const size_t lineEnd = bytes.find_last_of("\r\n", at - 1);
+    const size_t lineStart = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+    const bool gluedOnEightBit = lineStart < at && !bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF") &&
+                                 bytes.substr(lineStart, at - lineStart).find('\0') == std::string_view::npos;
     // A second append comes after the first one's UTF-16 line end (LF 00)
     // in a file of 8-bit text; in a file of UTF-16 the two bytes are the
     // character U+FEFF of a line and stay.
     const bool appendedUtf16End = before == '\0' && at >= 2 && bytes[at - 2] == '\n' &&
                                   !bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF");
-    if ((!eightBitEnd && !appendedUtf16End) || bytes.find('\0', at + 2) == std::string_view::npos) continue;
+    if ((!eightBitEnd && !appendedUtf16End && !gluedOnEightBit) || bytes.find('\0', at + 2) == std::string_view::npos)
+      continue;
     kept.append(bytes.substr(from, at - from));
     from = at + 2;
   }
@@ -1068,7 +1083,9 @@ std::string TIniFile::SpoiledText(std::string_view fileName) const {
                      first.name + "”），读不出是哪个设置。这些行的设置都没有生效，程序用的是默认值";
   std::string others;
   for (const Misread& m : misread_)
-    if (const Entry* e = Find(kProgramSection, m.name); e && others.find("“" + m.name + "”") == std::string::npos)
+    // Only a line of the file gives a value: not one the program set since.
+    if (const Entry* e = Find(kProgramSection, m.name);
+        e && e->line != 0 && others.find("“" + m.name + "”") == std::string::npos)
       others += (others.empty() ? "" : "、") + std::string("“") + m.name + "”用的是第" + std::to_string(e->line) + "行的值";
   if (!others.empty()) text += "（" + others + "）";
   return text + "；退出时不改写这个文件，这些行原样保留。请把这些行改回程序的写法，或删除这个文件，由程序退出时重新写出";

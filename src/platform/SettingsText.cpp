@@ -232,6 +232,17 @@ enum class CommonSet { Either, Gb, Big5, GbOwn, Big5Own };
 enum class ReadFrom { Bytes, Utf16 };
 int Distance(std::string_view utf8, CommonSet common = CommonSet::Either, bool* noSense = nullptr,
              ReadFrom source = ReadFrom::Bytes);
+// Where PowerShell's little-endian line begins that was appended to
+// big-endian text from `p` saved without its last line end, the big-endian
+// reading stopping at `end` on a unit no text holds; npos when none does.
+// The line's ASCII reads as big-endian hanzi (St is 匀琀) up to that unit,
+// so it may begin before `end`: where its little-endian reading runs as
+// text to its own CR LF (which no big-endian or 8-bit text makes at that
+// step) and the two texts read nearest to what people write; alike, at the
+// earliest such place (a big-endian unit whose low byte is zero is far
+// more often a little-endian ASCII unit than one of the few hanzi so made).
+size_t LittleEndianAfterBig(std::string_view b, size_t p, size_t end);
+
 // Whether bytes read in a Windows code page of another country (0 to 3 of
 // kOtherPages) are text as its people write it. `signsAlone`: ASCII text
 // whose only characters beyond ASCII are signs where people put them
@@ -310,6 +321,13 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
         push16(p, end, be, false);
         push8(end, b.size(), false);
         p = b.size();
+        continue;
+      }
+      if (const size_t le = be ? LittleEndianAfterBig(b, p, end) : std::string_view::npos;
+          le != std::string_view::npos) {
+        if (le > p) push16(p, le, true, false);
+        mode = false;
+        p = le;
         continue;
       }
       // Text of another writer from `end` on: the UTF-16 text stops after its
@@ -889,6 +907,22 @@ bool ReadingNames(std::string_view bytes, const SettingsLineKnown& known) {
   std::string text;
   return (IsValidUtf8(bytes) && known(bytes)) || (IsValidGb18030(bytes) && known(Gb18030ToUtf8(bytes))) ||
          (CharsetToUtf8(bytes, "CP950", text) && known(text));
+}
+
+size_t LittleEndianAfterBig(std::string_view b, size_t p, size_t end) {
+  size_t best = std::string_view::npos;
+  int least = 0;
+  for (size_t c = end; c >= p && c + 32 >= end; c -= 2) {
+    size_t e = c;
+    if (Line16(b, c, false, e) && e > c && e + 3 < b.size() && Unit(b, e, false) == '\r' &&
+        Unit(b, e + 2, false) == '\n') {
+      const int d = Distance(Utf16ToUtf8(b.substr(p, c - p), true), CommonSet::Either, nullptr, ReadFrom::Utf16) +
+                    Distance(Utf16ToUtf8(b.substr(c, e - c), false), CommonSet::Either, nullptr, ReadFrom::Utf16);
+      if (best == std::string_view::npos || d <= least) best = c, least = d;
+    }
+    if (c < p + 2) break;
+  }
+  return best;
 }
 
 int NearestReading(std::string_view bytes) {

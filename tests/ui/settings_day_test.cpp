@@ -3013,6 +3013,52 @@ TEST(SettingsFiles, ABigEndianUnicodeLineBegunByAMarkAndCutInsideAUnitIsNamedAsW
   EXPECT_TRUE(Named(seen.said, line + "\xEF\xBF\xBD")) << (seen.said.empty() ? "" : seen.said.front());
 }
 
+// Windows PowerShell 5.1's >> glued onto another writer's last line saved
+// without its line end: onto Notepad's big-endian "Unicode" file its UTF-16
+// LE line, whose first letters read as big-endian hanzi (St is 匀琀); onto
+// UTF-8 or GB18030 text its line begun by its byte-order mark, at the start
+// or while the program runs. Each line reads as its writer wrote it, in
+// force or kept with its bytes, and the exit ends the other writer's line
+// before it, not inside it: the next start and exit read and write the same.
+TEST(SettingsFiles, APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAndKeptWhole) {
+  const std::string mark = "\xFF\xFE";
+  struct Case {
+    const char* name;
+    std::string file;      // Vetrix.ini before the append
+    std::string appended;  // PowerShell's bytes
+    bool whileRunning;
+    const char* timeLimit;               // in force at the next start
+    std::vector<std::string> keptBytes;  // each in the file after the exit
+  } cases[] = {
+      {"onto big-endian Unicode", "\xFE\xFF" + Utf16("[程序参数]\r\n优化时间限制=25\r\nGröße=µm²", true),
+       Utf16("Stärke=8 mm\r\n", false), false, "25",
+       {Utf16("Größe=µm²\r\n", true), Utf16("Stärke=8 mm\r\n", false)}},
+      {"begun by U+FEFF, onto UTF-8", "[程序参数]\r\n; 祎 夹胶 1.52 mm", Utf16("\uFEFF优化时间限制=16\r\n", false),
+       false, "16", {"; 祎 夹胶 1.52 mm\r\n"}},
+      {"marked, onto UTF-8 while the program runs", "[程序参数]\r\n; 祎 夹胶 1.52 mm",
+       mark + Utf16("优化时间限制=16\r\n", false), true, "16", {"; 祎 夹胶 1.52 mm\r\n"}},
+      {"marked, onto GB18030", Utf8ToGb18030("[程序参数]\r\n; 中空 夹胶 1.52 mm"),
+       mark + Utf16("优化时间限制=16\r\n", false), false, "16", {Utf8ToGb18030("; 中空 夹胶 1.52 mm\r\n")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / "Vetrix.ini";
+    ASSERT_TRUE(WriteFileAtomic(file, c.whileRunning ? c.file : c.file + c.appended));
+    const std::vector<std::string> said = test::StartAndExit(f, [&] {
+      if (c.whileRunning) ASSERT_TRUE(WriteFileAtomic(file, *ReadFileBytes(file) + c.appended));
+    });
+    EXPECT_EQ(said, std::vector<std::string>{});
+    const std::string written = *ReadFileBytes(file);
+    for (const std::string& kept : c.keptBytes) EXPECT_NE(written.find(kept), std::string::npos);
+    const Seen seen = StartLookAndExit(f, {});
+    EXPECT_EQ(seen.timeLimit, c.timeLimit);
+    EXPECT_EQ(seen.said, std::vector<std::string>{});
+    EXPECT_TRUE(*ReadFileBytes(file) == written);
+  }
+}
+
 TEST(SimulatedDay, SettingsFiles) {
   sim::Budget budget = sim::ReadBudget(25, 12);
   // A faulty version usually fails every day at the first of its faults (a

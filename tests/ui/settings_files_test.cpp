@@ -861,6 +861,25 @@ TEST(SettingsFiles, AFileAnEditorReadInAWesternCodePageIsNamedAndLeftAsItIs) {
   }
 }
 
+// The same editor's save while the program runs, a value changed in the
+// program meanwhile: the exit leaves the file as it is and says so, naming
+// no line for the value it did not write.
+TEST(SettingsFiles, AFileAnEditorMisreadWhileTheProgramRanIsLeftAndItsNoteQuotesOnlyItsOwnLines) {
+  ProgramsFiles files;
+  ASSERT_TRUE(files.Make());
+  ASSERT_TRUE(files.Put([](const std::string& b) { return b; }));
+  const auto file = files.f.Home() / "Vetrix.ini";
+  const std::string saved = ReadInPage(files.bytes["Vetrix.ini"], "ISO-8859-1");
+  const std::vector<std::string> said = StartAndExit(files.f, [&] {
+    Forms().DataInput->Control<QLineEdit>("Edit8")->setText("30");
+    ASSERT_TRUE(WriteFileAtomic(file, saved));
+  });
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].rfind("Vetrix.ini: Vetrix.ini 被一个按另一种编码打开它的编辑器保存过：第", 0), 0u) << said[0];
+  EXPECT_EQ(said[0].find("第0行"), std::string::npos) << said[0];
+  EXPECT_EQ(*ReadFileBytes(file), saved);
+}
+
 // Notepad of a Traditional Chinese Windows (its ANSI is Big5) saving a file
 // of the program's GB18030 bytes: each pair Windows' Big5 lacks becomes "?".
 std::string Big5NotepadSave(const std::string& bytes) {

@@ -118,6 +118,9 @@
 //     IniFile.KeysSavedBackInAJapanesePageWithPairsLostAcrossHanziAreNamed,
 //     SettingsFiles.AFileAnEditorReadInAJapaneseOrKoreanPageAndSavedInItIsNamedAndLeftAsItIs,
 //     IniFile.TextsMisreadThroughAnotherCodePageAreToldFromTheirOwnText.
+//     U+FFFD saved in GB18030 and read so in an 8-bit page („1¤7) is U+FFFD
+//     still (ReplacementIn):
+//     SettingsFiles.AFileSpoiltByAUtf8EditorThenMisreadInAWesternPageIsNamedAndLeftAsItIs.
 //     The note quotes only lines of the file for the values in force:
 //     SettingsFiles.AFileAnEditorMisreadWhileTheProgramRanIsLeftAndItsNoteQuotesOnlyItsOwnLines.
 //  7. A file whose rewrite would read back otherwise (several encodings
@@ -913,15 +916,58 @@ void TIniFile::LoadLines(const std::vector<std::string>& lines, const std::vecto
                    [](const UnreadLine& a, const UnreadLine& b) { return a.number < b.number; });
 }
 
+// U+FFFD as an editor showed it that read, in its own 8-bit page, a file
+// Notepad had saved in GB18030 after a UTF-8 editor spoilt it (U+FFFD is
+// 84 31 A4 37 there: „1¤7 in Windows-1252), and saved what it showed: the
+// character that stands where a hanzi was lost, all the same.
+const std::vector<std::string>& MisreadReplacements() {
+  static const std::vector<std::string> forms = [] {
+    std::vector<std::string> out;
+    for (const CodePage& page : EditorsCodePages()) {
+      std::string text;
+      if (page.doubleByte || !CharsetToUtf8(Utf8ToGb18030(kReplacement), page.name.c_str(), text)) continue;
+      if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(std::move(text));
+    }
+    return out;
+  }();
+  return forms;
+}
+
+// What stands in a line for a hanzi an editor lost: U+FFFD or one of its
+// misread forms; empty where the line holds none.
+std::string_view ReplacementIn(std::string_view line) {
+  if (line.find(kReplacement) != std::string_view::npos) return kReplacement;
+  for (const std::string& form : MisreadReplacements())
+    if (line.find(form) != std::string_view::npos) return form;
+  return {};
+}
+
 void TIniFile::AddLine(std::string_view raw, size_t number, const TSettingsLineBytes* bytes) {
   const std::string_view line = SkipInvisible(Trim(raw));
   const std::optional<TSettingsLineBytes> held = bytes ? std::optional(*bytes) : std::nullopt;
   // A section or key whose characters an editor replaced by U+FFFD: the
   // file is named as a whole (SpoiledLines), not line by line.
-  const bool replaced = line.find(kReplacement) != std::string_view::npos;
+  // Its misread forms looked for in the bytes too: a form holding a control
+  // character (Latin-1 shows 84 as U+0084) keeps the file from reading as
+  // the UTF-8 it is.
+  const bool eightBit = held && held->form == TLineForm::Eight && IsValidUtf8(held->bytes);
+  std::string_view replacement = ReplacementIn(line);
+  const bool inBytes = replacement.empty() && eightBit && !ReplacementIn(held->bytes).empty();
+  if (inBytes) replacement = ReplacementIn(held->bytes);
+  const bool replaced = !replacement.empty();
+  // Whether the key of a key line holds it.
+  auto keyHolds = [&](std::string_view key) {
+    if (!inBytes) return key.find(replacement) != std::string_view::npos;
+    const std::string_view b = held->bytes;
+    return b.substr(0, b.find('=')).find(replacement) != std::string_view::npos;
+  };
+  auto spoil = [&] {
+    if (spoiled_.empty()) spoiledShown_ = replacement;
+    spoiled_.push_back(number);
+  };
   if (auto section = SectionName(line)) {
     const std::string name = NameForm(*section);
-    if (!knownKeys_.empty() && replaced) spoiled_.push_back(number);
+    if (!knownKeys_.empty() && replaced) spoil();
     else if (!knownKeys_.empty() && !SameName(name, kProgramSection) && SameName(SimplifiedForm(name), kProgramSection))
       unread_.push_back({number, std::string(line), NotRead::OtherForm, std::string(kProgramSection), 0});
     sections_.push_back(Section{name, {}, number, held});
@@ -938,8 +984,7 @@ void TIniFile::AddLine(std::string_view raw, size_t number, const TSettingsLineB
     const std::string folded = FoldWidth(*key);
     const bool known = KnownName(folded);
     Entry entry{known ? folded : *key, std::string(value), number, false, known ? std::string() : std::string(raw), held};
-    if (!knownKeys_.empty() && replaced && !known && key->find(kReplacement) != std::string::npos)
-      spoiled_.push_back(number);
+    if (!knownKeys_.empty() && replaced && !known && keyHolds(*key)) spoil();
     // A key of the program whose line may not read as written (bytes of
     // another code page, a character cut off, a replacement character) is
     // never put in force on a guess: named, kept as it is.
@@ -974,8 +1019,7 @@ void TIniFile::AddLine(std::string_view raw, size_t number, const TSettingsLineB
     // editor's save) reads with U+FFFD too, though no editor put one down:
     // that line is named as a line, and the file is rewritten as any other;
     // so is the line of UTF-16 the exit wrote back so.
-    if (!knownKeys_.empty() && replaced && (!held || (HoldsReplacement(*held) && !EndsInCutUnit(*held))))
-      spoiled_.push_back(number);
+    if (!knownKeys_.empty() && replaced && (!held || (HoldsReplacement(*held) && !EndsInCutUnit(*held)))) spoil();
     else unread_.push_back({number, std::string(line), NotRead::NoSetting, {}, 0});
   }
   sections_.back().entries.push_back(Entry{"", std::string(raw), number, false, {}, held});

@@ -2807,6 +2807,51 @@ TEST(SettingsFiles, AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs) {
   }
 }
 
+// A file a UTF-8 editor spoilt, then saved by Notepad as ANSI (U+FFFD is
+// 84 31 A4 37 in GB18030) and read by an editor in a Western page that saved
+// what it showed as UTF-8 („1¤7 where each hanzi stood): named at every
+// start as spoilt, with what stands for the hanzi, and left as it is, no
+// copy of the program's lines written beside it.
+TEST(SettingsFiles, AFileSpoiltByAUtf8EditorThenMisreadInAWesternPageIsNamedAndLeftAsItIs) {
+  const std::pair<const char*, std::vector<std::string>> files[] = {
+      {"Machine.ini", {"[程序参数]", "机器码编号=3", "直线切割速度=15000", "直线切割压力=0.7"}},
+      {"Vetrix.ini", {"[程序参数]", "优化时间限制=25", "标签模板=5"}},
+      {"Lable.ini", {"[程序参数]", "标签宽度=45", "纸宽=215"}},
+  };
+  // What the editor shows of each byte: a byte its page lacks as the
+  // control character of its value, as Windows shows it.
+  auto shownIn = [](const std::string& bytes, const char* page) {
+    std::string text;
+    for (const char c : bytes) {
+      std::string one;
+      if (static_cast<unsigned char>(c) < 0x80) text += c;
+      else if (CharsetToUtf8(std::string(1, c), page, one)) text += one;
+      else AppendUtf8(text, static_cast<unsigned char>(c));
+    }
+    return text;
+  };
+  for (const char* page : {"CP1252", "ISO-8859-1", "ISO-8859-15"})
+    for (const auto& [name, lines] : files) {
+      SCOPED_TRACE(std::string(name) + " " + page);
+      const std::string ansi = Utf8ToGb18030(SavedByUtf8Editor(TextLinesBytes(lines), false));
+      const std::string bytes = shownIn(ansi, page);
+      const std::string shown = shownIn(Utf8ToGb18030("\uFFFD"), page);
+      test::UiFixture f;
+      ASSERT_TRUE(f.ok);
+      const auto file = f.Home() / name;
+      ASSERT_TRUE(WriteFileAtomic(file, bytes));
+      const Seen first = StartLookAndExit(f, {});
+      const std::string head = std::string(name) + ": " + name + " 被一个按 UTF-8 打开的编辑器保存过：第";
+      EXPECT_TRUE(std::any_of(first.said.begin(), first.said.end(), [&](const std::string& m) {
+        return m.rfind(head, 0) == 0 && m.find("已变成“" + shown + "”") != std::string::npos;
+      })) << (first.said.empty() ? "" : first.said.front());
+      EXPECT_EQ(*ReadFileBytes(file), bytes);
+      const Seen second = StartLookAndExit(f, {});
+      EXPECT_EQ(second.said, first.said);
+      EXPECT_EQ(*ReadFileBytes(file), bytes);
+    }
+}
+
 // A key of the program that Windows PowerShell 5.1 appended (>>, UTF-16)
 // onto a file whose last line, a number, was saved without its line end,
 // where a hanzi of the key holds the byte 0A or 0D in UTF-16 (名 is "\x0D\x54",

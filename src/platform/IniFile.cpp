@@ -20,7 +20,9 @@
 //     SettingsFiles.APowerShellLineWithItsMarkAfterOneGluedOntoUtf8IsTakenAndTheMarkNotWrittenBack.
 //     a. A UTF-16 line runs while its units are text people write (Greek,
 //        Cyrillic and the other scripts 8-bit text never makes, the euro
-//        sign), a Korean line or one holding U+FFFD whole:
+//        sign, the C1 controls a Latin-1 reading shows:
+//        SettingsFiles.AKeyTypedIntoAMisreadFileSavedAsUnicodeIsNamedNotLost),
+//        a Korean line or one holding U+FFFD whole:
 //        SettingsFiles.FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed,
 //        SettingsFiles.KoreanUtf16LinesAndUtf8LinesBesideAnEchoedKeyKeepTheirBytes,
 //        SettingsFiles.AFileWhoseRewriteWouldReadOtherwiseIsLeftAsItIsAndNamed.

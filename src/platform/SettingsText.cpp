@@ -40,11 +40,14 @@ char32_t Unit(std::string_view b, size_t i, bool bigEndian) {
 // U+0CFF, U+0E00 to U+1FFF: Greek, Cyrillic with Ukrainian and Serbian
 // letters, Hebrew, Arabic, Thai, Vietnamese) is no pair of bytes an 8-bit
 // writer puts down, and the euro sign is a currency sign beside the other
-// signs: a Notepad "Unicode" file holding such text reads as UTF-16.
+// signs: a Notepad "Unicode" file holding such text reads as UTF-16. So is
+// a C1 control (U+0080 to U+009F): an editor that read GB18030 bytes as
+// Latin-1 or Latin-9 shows their bytes 80 to 9F so and saves them, and the
+// unit's zero byte is none of 8-bit text.
 bool Plausible16(char32_t u) {
   const char32_t high = u >> 8;
   if ((high >= 0x01 && high <= 0x08) || high == 0x0B || high == 0x0C || (high >= 0x0E && high <= 0x1F)) return true;
-  return u == '\t' || (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0x17F) || (u >= 0x1CD && u <= 0x1DC) ||
+  return u == '\t' || (u >= 0x20 && u < 0x7F) || (u >= 0x80 && u <= 0x17F) || (u >= 0x1CD && u <= 0x1DC) ||
          u == 0x20AC ||
          (u >= 0x391 && u <= 0x451) || (u >= 0x2000 && u <= 0x206F) || (u >= 0x2100 && u <= 0x27BF) ||
          (u >= 0x3000 && u <= 0x30FF) || (u >= 0x3380 && u <= 0x33FF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFE00 && u <= 0xFE0F) ||

@@ -2852,6 +2852,39 @@ TEST(SettingsFiles, AFileSpoiltByAUtf8EditorThenMisreadInAWesternPageIsNamedAndL
     }
 }
 
+// The same file, a character U+FFFD in one line only (a code pasted from a
+// message) before Notepad's ANSI save, so that the Western page shows its
+// bytes with a control character (84 in Latin-1 and Latin-9), saved at last
+// by Notepad as Unicode with a key of the program typed whole after it: the
+// file is named as misread, the key, standing in the misread section, named
+// as not read, and the file left as it is.
+TEST(SettingsFiles, AKeyTypedIntoAMisreadFileSavedAsUnicodeIsNamedNotLost) {
+  const std::vector<std::string> lines = {"[程序参数]", "机器码编号=3", "直线切割速度=18880", "直线切割压力=0.7",
+                                          "参数密码=sha256:7f3a:e7af8d6bcae57ca2b06fb0\uFFFDc14c8f", "; 中空 6+12A+6 ㎜"};
+  for (const char* page : {"ISO-8859-15", "ISO-8859-1"}) {
+    SCOPED_TRACE(page);
+    std::string text;
+    for (const char c : Utf8ToGb18030(JoinLinesCrlf(lines) + "\r\n")) {
+      std::string one;
+      if (static_cast<unsigned char>(c) < 0x80) text += c;
+      else {
+        ASSERT_TRUE(CharsetToUtf8(std::string(1, c), page, one));
+        text += one;
+      }
+    }
+    const std::string bytes = "\xFF\xFE" + Utf16(text + "直线切割速度=98178\r\n", false);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / "Machine.ini";
+    ASSERT_TRUE(WriteFileAtomic(file, bytes));
+    const Seen seen = StartLookAndExit(f, {});
+    EXPECT_EQ(seen.speed, 100000);
+    EXPECT_TRUE(Named(seen.said, "Machine.ini 被一个按另一种编码打开它的编辑器保存过"));
+    EXPECT_TRUE(Named(seen.said, "“直线切割速度=98178”没有读入")) << (seen.said.empty() ? "" : seen.said.front());
+    EXPECT_EQ(*ReadFileBytes(file), bytes);
+  }
+}
+
 // A key of the program that Windows PowerShell 5.1 appended (>>, UTF-16)
 // onto a file whose last line, a number, was saved without its line end,
 // where a hanzi of the key holds the byte 0A or 0D in UTF-16 (名 is "\x0D\x54",

@@ -90,7 +90,10 @@
 //     SettingsFiles.EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits.
 //     A file an editor saved while the program ran gets only the values the
 //     operator changed in the program, onto the file as it stands, at that
-//     save and every later one. SettingsFiles/EditWhileRunning.*,
+//     save and every later one; a key it gave again, or wrote in Traditional
+//     characters, is named at that exit as at the next start.
+//     SettingsFiles.ATraditionalKeyWrittenWhileTheProgramRunsIsNamedAtTheExitAndKept,
+//     SettingsFiles/EditWhileRunning.*,
 //     LabelLayoutDialog.AnEditorsSaveWhileTheDialogIsOpenStandsAfterTheProgramCloses.
 //  5. A key of the program given twice is read from its last usable line;
 //     the others are named. A key under another section, in Traditional
@@ -1379,10 +1382,17 @@ bool TIniFile::SaveOnto(std::string_view onDisk, std::string* error, std::vector
   }
   // A key given again on disk meanwhile (a line appended for one the file
   // held) leaves its earlier lines out of the rewrite, as every start names
-  // them: named here, where no start did.
+  // them: named here, where no start did. So is a key of the program written
+  // meanwhile in Traditional characters (a Notepad of a Traditional Windows),
+  // kept and not read.
+  auto namedAtStart = [&](const UnreadLine& line) {
+    return std::any_of(asRead.unread_.begin(), asRead.unread_.end(),
+                       [&](const UnreadLine& u) { return u.why == line.why && u.text == line.text; });
+  };
   if (told)
     for (const UnreadLine& line : now.unread_)
-      if (line.why == NotRead::GivenAgain) told->push_back(SettingsLineNotReadText(name, line));
+      if (line.why == NotRead::GivenAgain || (line.why == NotRead::OtherForm && !namedAtStart(line)))
+        told->push_back(SettingsLineNotReadText(name, line));
   if (!now.SaveWhole(error)) return false;
   // The file as written is what this holds now.
   now.untouched_ = ProgramValues();

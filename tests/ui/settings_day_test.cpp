@@ -2885,6 +2885,36 @@ TEST(SettingsFiles, AKeyTypedIntoAMisreadFileSavedAsUnicodeIsNamedNotLost) {
   }
 }
 
+// A key of the program written in Traditional characters while the program
+// runs, by the Notepad of a Traditional Chinese Windows (Big5), and so again
+// after a Notepad save as Unicode: the exit names it, as every start after
+// does, keeps it and does not put it in force.
+TEST(SettingsFiles, ATraditionalKeyWrittenWhileTheProgramRunsIsNamedAtTheExitAndKept) {
+  const std::string key = "優化時間限制=40";
+  const std::pair<const char*, std::function<std::string(const std::string&)>> saves[] = {
+      {"Big5 line added", [&](const std::string& b) { return b + CodePage(key + "\r\n", "CP950"); }},
+      {"then saved as Unicode",
+       [&](const std::string& b) {
+         return "\xFF\xFE" + Utf16(JoinLinesCrlf(DecodeSettingsLines(b + CodePage(key + "\r\n", "CP950"))) + "\r\n", false);
+       }},
+  };
+  for (const auto& entry : saves) {
+    SCOPED_TRACE(entry.first);
+    const auto& save = entry.second;
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / "Vetrix.ini";
+    ASSERT_TRUE(WriteFileAtomic(file, Utf8ToGb18030("[程序参数]\r\n优化时间限制=25\r\n")));
+    test::StartAndExit(f);
+    const std::vector<std::string> said =
+        test::StartAndExit(f, [&] { ASSERT_TRUE(WriteFileAtomic(file, save(*ReadFileBytes(file)))); });
+    EXPECT_TRUE(Named(said, "“" + key + "”不是设置，没有读入")) << (said.empty() ? "" : said.front());
+    const Seen next = StartLookAndExit(f, {});
+    EXPECT_EQ(next.timeLimit, "25");
+    EXPECT_TRUE(Named(next.said, "“" + key + "”不是设置，没有读入"));
+  }
+}
+
 // A key of the program that Windows PowerShell 5.1 appended (>>, UTF-16)
 // onto a file whose last line, a number, was saved without its line end,
 // where a hanzi of the key holds the byte 0A or 0D in UTF-16 (名 is "\x0D\x54",

@@ -90,9 +90,9 @@
 //     SettingsFiles.EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits.
 //     A file an editor saved while the program ran gets only the values the
 //     operator changed in the program, onto the file as it stands, at that
-//     save and every later one; a key it gave again, or wrote in Traditional
-//     characters, is named at that exit as at the next start.
-//     SettingsFiles.ATraditionalKeyWrittenWhileTheProgramRunsIsNamedAtTheExitAndKept,
+//     save and every later one; a key it gave again, or wrote so that it is
+//     not read, is named at that exit as at the next start.
+//     SettingsFiles.AKeyTheProgramCannotReadWrittenWhileItRunsIsNamedAtTheExitAndKept,
 //     SettingsFiles/EditWhileRunning.*,
 //     LabelLayoutDialog.AnEditorsSaveWhileTheDialogIsOpenStandsAfterTheProgramCloses.
 //  5. A key of the program given twice is read from its last usable line;
@@ -1376,23 +1376,26 @@ bool TIniFile::SaveOnto(std::string_view onDisk, std::string* error, std::vector
       told->push_back(SettingsValueChangedTwiceText(name, key, disk->value, value));
     now.WriteString(kProgramSection, key, value);
   }
-  if (!now.spoiled_.empty()) {
-    if (error) *error = now.SpoiledText(name);
-    return false;
-  }
   // A key given again on disk meanwhile (a line appended for one the file
   // held) leaves its earlier lines out of the rewrite, as every start names
   // them: named here, where no start did. So is a key of the program written
-  // meanwhile in Traditional characters (a Notepad of a Traditional Windows),
-  // kept and not read.
+  // meanwhile that is kept and not read: in Traditional characters (a
+  // Notepad of a Traditional Windows), or under a section that is not the
+  // program's (typed whole after an editor spoilt the file).
+  const bool spoilt = !now.spoiled_.empty();
   auto namedAtStart = [&](const UnreadLine& line) {
     return std::any_of(asRead.unread_.begin(), asRead.unread_.end(),
                        [&](const UnreadLine& u) { return u.why == line.why && u.text == line.text; });
   };
   if (told)
     for (const UnreadLine& line : now.unread_)
-      if (line.why == NotRead::GivenAgain || (line.why == NotRead::OtherForm && !namedAtStart(line)))
+      if ((line.why == NotRead::GivenAgain && !spoilt) ||
+          ((line.why == NotRead::OtherForm || line.why == NotRead::OtherSection) && !namedAtStart(line)))
         told->push_back(SettingsLineNotReadText(name, line));
+  if (spoilt) {
+    if (error) *error = now.SpoiledText(name);
+    return false;
+  }
   if (!now.SaveWhole(error)) return false;
   // The file as written is what this holds now.
   now.untouched_ = ProgramValues();

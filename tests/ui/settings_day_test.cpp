@@ -2885,33 +2885,47 @@ TEST(SettingsFiles, AKeyTypedIntoAMisreadFileSavedAsUnicodeIsNamedNotLost) {
   }
 }
 
-// A key of the program written in Traditional characters while the program
-// runs, by the Notepad of a Traditional Chinese Windows (Big5), and so again
-// after a Notepad save as Unicode: the exit names it, as every start after
-// does, keeps it and does not put it in force.
-TEST(SettingsFiles, ATraditionalKeyWrittenWhileTheProgramRunsIsNamedAtTheExitAndKept) {
-  const std::string key = "優化時間限制=40";
-  const std::pair<const char*, std::function<std::string(const std::string&)>> saves[] = {
-      {"Big5 line added", [&](const std::string& b) { return b + CodePage(key + "\r\n", "CP950"); }},
+// A key of the program written while the program runs where it is not
+// read: in Traditional characters by the Notepad of a Traditional Chinese
+// Windows (Big5), so again after a Notepad save as Unicode, or appended by
+// PowerShell after an editor spoilt the file ("?" where each hanzi stood):
+// the exit names it, as every start after does, keeps it and does not put
+// it in force.
+TEST(SettingsFiles, AKeyTheProgramCannotReadWrittenWhileItRunsIsNamedAtTheExitAndKept) {
+  const std::string traditional = "優化時間限制=40", typed = "优化时间限制=40";
+  auto big5Line = [&](const std::string& b) { return b + CodePage(traditional + "\r\n", "CP950"); };
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string&)> save;
+    std::string key;
+    const char* timeLimit;  // at the next start
+  };
+  const Case cases[] = {
+      {"Big5 line added", big5Line, traditional, "25"},
       {"then saved as Unicode",
        [&](const std::string& b) {
-         return "\xFF\xFE" + Utf16(JoinLinesCrlf(DecodeSettingsLines(b + CodePage(key + "\r\n", "CP950"))) + "\r\n", false);
-       }},
+         return "\xFF\xFE" + Utf16(JoinLinesCrlf(DecodeSettingsLines(big5Line(b))) + "\r\n", false);
+       },
+       traditional, "25"},
+      {"typed after a spoiling save",
+       [&](const std::string& b) {
+         return CodePage(SavedByUtf8Editor(b, false), "CP936") + Utf16(typed + "\r\n", false);
+       },
+       typed, "10"},
   };
-  for (const auto& entry : saves) {
-    SCOPED_TRACE(entry.first);
-    const auto& save = entry.second;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     test::UiFixture f;
     ASSERT_TRUE(f.ok);
     const auto file = f.Home() / "Vetrix.ini";
     ASSERT_TRUE(WriteFileAtomic(file, Utf8ToGb18030("[程序参数]\r\n优化时间限制=25\r\n")));
     test::StartAndExit(f);
     const std::vector<std::string> said =
-        test::StartAndExit(f, [&] { ASSERT_TRUE(WriteFileAtomic(file, save(*ReadFileBytes(file)))); });
-    EXPECT_TRUE(Named(said, "“" + key + "”不是设置，没有读入")) << (said.empty() ? "" : said.front());
+        test::StartAndExit(f, [&] { ASSERT_TRUE(WriteFileAtomic(file, c.save(*ReadFileBytes(file)))); });
+    EXPECT_TRUE(Named(said, "“" + c.key + "”")) << (said.empty() ? "" : said.front());
     const Seen next = StartLookAndExit(f, {});
-    EXPECT_EQ(next.timeLimit, "25");
-    EXPECT_TRUE(Named(next.said, "“" + key + "”不是设置，没有读入"));
+    EXPECT_EQ(next.timeLimit, c.timeLimit);
+    EXPECT_TRUE(Named(next.said, "“" + c.key + "”"));
   }
 }
 

@@ -41,7 +41,11 @@
 //        where it reads whole to its own CR LF, nearest to text
 //        (LittleEndianAfterBig):
 //        SettingsFiles.APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAndKeptWhole.
-//     c. PowerShell's little-endian line appended after 8-bit text: its key's
+//     c. PowerShell's little-endian line appended after 8-bit text: it
+//        begins where its text names a key of the file, though its first
+//        hanzi read as ASCII (机 is ":g":
+//        SettingsFiles.APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAndKeptWhole);
+//        its key's
 //        byte 0A or 0D is no line end, a stray NUL is no such line, and it
 //        wins over a big-endian reading starting later:
 //        SettingsFiles.APowerShellKeyHoldingALineEndByteGluedOntoANumberIsReadAsWritten,

@@ -558,6 +558,16 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
           }
         if (t < from + 2) break;
       }
+      // The start where the UTF-16 text names a key of the file, where the
+      // one chosen does not (机 is ":g": "# 每分钟毫米" then "机器码目录=…",
+      // not "# 每分钟毫米:g" then "器码目录=…"), however rare the characters
+      // the other leaves.
+      if (known && !known(Utf16ToUtf8(b.substr(chosen.at, lineEnd - chosen.at), be)))
+        for (const auto& [t, d] : tried)
+          if (t < chosen.at && known(Utf16ToUtf8(b.substr(t, lineEnd - t), be))) {
+            chosen = {t, d};
+            break;
+          }
       // Another start that reads as near, the letters between the two no
       // sign of either writer, where the 8-bit text is a key of the program
       // (数 is "pe": "机器码目录=D:\机器pe" then "量=5" reads as near as

@@ -3146,27 +3146,34 @@ TEST(SettingsFiles, APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAnd
   const std::string mark = "\xFF\xFE";
   struct Case {
     const char* name;
-    std::string file;      // Vetrix.ini before the append
+    const char* fileName;
+    std::string file;      // the file before the append
     std::string appended;  // PowerShell's bytes
     bool whileRunning;
-    const char* timeLimit;               // in force at the next start
+    std::string Seen::*value;            // the value looked at at the next start
+    const char* inForce;                 // its value
     std::vector<std::string> keptBytes;  // each in the file after the exit
   } cases[] = {
-      {"onto big-endian Unicode", "\xFE\xFF" + Utf16("[程序参数]\r\n优化时间限制=25\r\nGröße=µm²", true),
-       Utf16("Stärke=8 mm\r\n", false), false, "25",
+      {"onto big-endian Unicode", "Vetrix.ini", "\xFE\xFF" + Utf16("[程序参数]\r\n优化时间限制=25\r\nGröße=µm²", true),
+       Utf16("Stärke=8 mm\r\n", false), false, &Seen::timeLimit, "25",
        {Utf16("Größe=µm²\r\n", true), Utf16("Stärke=8 mm\r\n", false)}},
-      {"begun by U+FEFF, onto UTF-8", "[程序参数]\r\n; 祎 夹胶 1.52 mm", Utf16("\uFEFF优化时间限制=16\r\n", false),
-       false, "16", {"; 祎 夹胶 1.52 mm\r\n"}},
-      {"marked, onto UTF-8 while the program runs", "[程序参数]\r\n; 祎 夹胶 1.52 mm",
-       mark + Utf16("优化时间限制=16\r\n", false), true, "16", {"; 祎 夹胶 1.52 mm\r\n"}},
-      {"marked, onto GB18030", Utf8ToGb18030("[程序参数]\r\n; 中空 夹胶 1.52 mm"),
-       mark + Utf16("优化时间限制=16\r\n", false), false, "16", {Utf8ToGb18030("; 中空 夹胶 1.52 mm\r\n")}},
+      {"begun by U+FEFF, onto UTF-8", "Vetrix.ini", "[程序参数]\r\n; 祎 夹胶 1.52 mm",
+       Utf16("\uFEFF优化时间限制=16\r\n", false), false, &Seen::timeLimit, "16", {"; 祎 夹胶 1.52 mm\r\n"}},
+      {"marked, onto UTF-8 while the program runs", "Vetrix.ini", "[程序参数]\r\n; 祎 夹胶 1.52 mm",
+       mark + Utf16("优化时间限制=16\r\n", false), true, &Seen::timeLimit, "16", {"; 祎 夹胶 1.52 mm\r\n"}},
+      {"marked, onto GB18030", "Vetrix.ini", Utf8ToGb18030("[程序参数]\r\n; 中空 夹胶 1.52 mm"),
+       mark + Utf16("优化时间限制=16\r\n", false), false, &Seen::timeLimit, "16",
+       {Utf8ToGb18030("; 中空 夹胶 1.52 mm\r\n")}},
+      // 机 is ":g" in little-endian: no end of the comment's hanzi.
+      {"a key whose first hanzi reads as ASCII, onto GB18030", "Machine.ini",
+       Utf8ToGb18030("[程序参数]\r\n# 速度 = 每分钟毫米"), Utf16("机器码目录=/home/陳/程式\r\n", false), true,
+       &Seen::folder, "/home/陳/程式", {Utf8ToGb18030("# 速度 = 每分钟毫米\r\n")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::UiFixture f;
     ASSERT_TRUE(f.ok);
-    const auto file = f.Home() / "Vetrix.ini";
+    const auto file = f.Home() / c.fileName;
     ASSERT_TRUE(WriteFileAtomic(file, c.whileRunning ? c.file : c.file + c.appended));
     const std::vector<std::string> said = test::StartAndExit(f, [&] {
       if (c.whileRunning) ASSERT_TRUE(WriteFileAtomic(file, *ReadFileBytes(file) + c.appended));
@@ -3175,7 +3182,7 @@ TEST(SettingsFiles, APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAnd
     const std::string written = *ReadFileBytes(file);
     for (const std::string& kept : c.keptBytes) EXPECT_NE(written.find(kept), std::string::npos);
     const Seen seen = StartLookAndExit(f, {});
-    EXPECT_EQ(seen.timeLimit, c.timeLimit);
+    EXPECT_EQ(seen.*c.value, c.inForce);
     EXPECT_EQ(seen.said, std::vector<std::string>{});
     EXPECT_TRUE(*ReadFileBytes(file) == written);
   }

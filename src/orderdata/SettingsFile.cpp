@@ -215,9 +215,9 @@ TGroupReading ReadGroup(const TIniFile& ini, const TRadioGroup& g) {
   }
   if (set.size() == 1) return {set.front(), false};
   if (set.empty()) return {byDefault ? byDefault : "", !byDefault && !g.keylessButton};
-  // Several set: a key switched on by hand beside the one the program
-  // wrote is the other than the group's default; of several such, the one
-  // on the later line.
+  // Several set: the key switched on by hand beside the one the program
+  // wrote is the one that is not the group's default; of several such, the
+  // one on the later line.
   const char* chosen = nullptr;
   for (const char* key : set)
     if (key != groupDefault && (!chosen || ini.KeyLine(TIniFile::kProgramSection, key) >
@@ -267,7 +267,8 @@ void ReadKeys(const TIniFile& ini, TSettingsControls& c, const TSettingKey* begi
       }
       const TGroupReading decided = ReadGroup(ini, *group);
       c.SetChecked(k->control, decided.key == k->key);
-      if (decided.conflict && std::string_view(k->key) == group->keys.front()) notes.push_back(GroupConflictText(ini, *group, decided.key));
+      if (decided.conflict && std::string_view(k->key) == group->keys.front())
+        notes.push_back(GroupConflictText(ini, *group, decided.key));
       continue;
     }
     const std::string text = ini.ReadString(s, k->key, k->def);

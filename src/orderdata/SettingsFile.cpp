@@ -1,7 +1,10 @@
 #include "orderdata/SettingsFile.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "orderdata/Session.h"
 #include "platform/Convert.h"
@@ -103,6 +106,33 @@ constexpr TSettingKey kLabelKeys[] = {
     {"步进间距", KeyKind::Real, "100", "Edit13"},
 };
 
+// The radio groups among those keys: of each, one button is checked. A file
+// the program wrote sets one key of a group; one edited by hand may set a
+// second without clearing the first (or clear them all), and which of them
+// the operator meant cannot be told from the file.
+struct TRadioGroup {
+  std::array<const char*, 5> keys;  // in table order; nullptr after the last
+  // A button of the group has no key (方向可设定): keys all 0 is that choice.
+  bool keylessButton = false;
+};
+constexpr TRadioGroup kRadioGroups[] = {
+    {{"长边切割优先", "短边切割优先", "最大边料优先"}},
+    {{"边料靠上", "边料靠下"}},
+    {{"边料靠左", "边料靠右"}},
+    {{"1个每页", "2个每页", "4个每页", "6个每页", "12个每页"}},
+    {{"连续", "单页"}},
+    {{"彩色", "黑白"}},
+    {{"材料总金额", "材料利用率"}},
+    {{"长短双向切割", "长边方向切割", "短边方向切割"}},
+    {{"无材质方向", "有材质方向"}, true},
+    {{"订货尺寸", "切割尺寸"}},
+    {{"数量不限制", "不超过库存"}},
+    {{"按实际数量", "每类型各一", "设定类型数"}},
+    {{"开启全优化", "得最优效果"}},
+    {{"输入格式", "长前短后", "短前长后"}},
+    {{"序号顺序", "图形顺序"}},
+};
+
 constexpr const char* kPreviousSheetKey = "先前的工作单";
 constexpr const char* kLabelTemplateKey = "标签模板";
 constexpr const char* kLabelFileKey = "标签文件名";
@@ -138,12 +168,107 @@ double ReadReal(const TIniFile& ini, const char* key, double def, std::vector<st
   return def;
 }
 
+const TSettingKey* KeyOf(std::string_view key) {
+  for (const TSettingKey& k : kControlKeys)
+    if (key == k.key) return &k;
+  for (const TSettingKey& k : kLabelKeys)
+    if (key == k.key) return &k;
+  return nullptr;
+}
+
+const TRadioGroup* GroupOf(std::string_view key) {
+  for (const TRadioGroup& g : kRadioGroups)
+    for (const char* k : g.keys)
+      if (k && key == k) return &g;
+  return nullptr;
+}
+
+// A flag's value as the file gives it: none when the key is missing or its
+// value is no whole number (the key's default stands then).
+std::optional<int> FlagInFile(const TIniFile& ini, const char* key) {
+  if (!ini.ValueExists(TIniFile::kProgramSection, key)) return std::nullopt;
+  int v = 0;
+  if (!TryTextToInt(ini.ReadString(TIniFile::kProgramSection, key, ""), v)) return std::nullopt;
+  return v;
+}
+
+// The one key of a radio group whose button the file checks: the key it
+// sets, or of several it sets one (then `conflict`); where it sets none, the
+// last of its keys whose default is set and that it lacks, else none
+// (`conflict`, unless that is the choice of a button without a key).
+struct TGroupReading {
+  std::string key;
+  bool conflict = false;
+};
+
+TGroupReading ReadGroup(const TIniFile& ini, const TRadioGroup& g) {
+  std::vector<const char*> set;
+  const char* byDefault = nullptr;     // the key in force where the file sets none
+  const char* groupDefault = nullptr;  // the button a file without the group's keys checks
+  for (const char* key : g.keys) {
+    if (!key) break;
+    const std::optional<int> v = FlagInFile(ini, key);
+    if (v && *v != 0) set.push_back(key);
+    const bool def = std::string_view(KeyOf(key)->def) == "1";
+    if (def) groupDefault = key;
+    if (v ? *v != 0 : def) byDefault = key;
+  }
+  if (set.size() == 1) return {set.front(), false};
+  if (set.empty()) return {byDefault ? byDefault : "", !byDefault && !g.keylessButton};
+  // Several set: the key switched on by hand beside the one the program
+  // wrote is the one that is not the group's default; of several such, the
+  // one on the later line.
+  const char* chosen = nullptr;
+  for (const char* key : set)
+    if (key != groupDefault && (!chosen || ini.KeyLine(TIniFile::kProgramSection, key) >
+                                               ini.KeyLine(TIniFile::kProgramSection, chosen)))
+      chosen = key;
+  return {chosen ? chosen : set.back(), true};
+}
+
+// The operator's line naming a group the file sets more than one key of, or none.
+std::string GroupConflictText(const TIniFile& ini, const TRadioGroup& g, const std::string& chosen) {
+  std::string lines;
+  for (const char* key : g.keys)
+    if (key && ini.ValueExists(TIniFile::kProgramSection, key))
+      lines += std::string(lines.empty() ? "" : "、") + "“" + key + "=" +
+               ini.ReadString(TIniFile::kProgramSection, key, "") + "”";
+  const std::string head = std::string(kSettingsFileTitle) + " 中" + lines + "是同一个选项的几个选择，";
+  if (chosen.empty())
+    return head + "没有一个为 1：这个选项一个也没有选中；在程序里选定之前，退出时不改写这几行";
+  return head + "只能有一个为 1：用的是“" + chosen + "”；在程序里改选之前，退出时不改写这几行";
+}
+
+// The groups whose keys the file sets in conflict while the window still
+// shows what the start took from them: their lines stay as the operator left them.
+std::vector<const TRadioGroup*> GroupsLeftAsRead(const TIniFile& ini, const TSettingsControls& c) {
+  std::vector<const TRadioGroup*> out;
+  for (const TRadioGroup& g : kRadioGroups) {
+    const TGroupReading read = ReadGroup(ini, g);
+    if (!read.conflict) continue;
+    std::string shown;
+    for (const char* key : g.keys)
+      if (key && shown.empty() && c.Checked(KeyOf(key)->control)) shown = key;
+    if (shown == read.key) out.push_back(&g);
+  }
+  return out;
+}
+
 void ReadKeys(const TIniFile& ini, TSettingsControls& c, const TSettingKey* begin,
               const TSettingKey* end, std::vector<std::string>& notes) {
   const auto s = TIniFile::kProgramSection;
   for (const TSettingKey* k = begin; k != end; ++k) {
     if (k->kind == KeyKind::Flag) {
-      c.SetChecked(k->control, ReadWhole(ini, k->key, std::string_view(k->def) == "1" ? 1 : 0, notes) != 0);
+      const bool read = ReadWhole(ini, k->key, std::string_view(k->def) == "1" ? 1 : 0, notes) != 0;
+      const TRadioGroup* group = GroupOf(k->key);
+      if (!group) {
+        c.SetChecked(k->control, read);
+        continue;
+      }
+      const TGroupReading decided = ReadGroup(ini, *group);
+      c.SetChecked(k->control, decided.key == k->key);
+      if (decided.conflict && std::string_view(k->key) == group->keys.front())
+        notes.push_back(GroupConflictText(ini, *group, decided.key));
       continue;
     }
     const std::string text = ini.ReadString(s, k->key, k->def);
@@ -161,8 +286,12 @@ void ReadKeys(const TIniFile& ini, TSettingsControls& c, const TSettingKey* begi
   }
 }
 
-void WriteKey(TIniFile& ini, const TSettingsControls& c, const TSettingKey& k) {
+void WriteKey(TIniFile& ini, const TSettingsControls& c, const TSettingKey& k,
+              const std::vector<const TRadioGroup*>& leftAsRead) {
   const auto s = TIniFile::kProgramSection;
+  if (const TRadioGroup* g = GroupOf(k.key);
+      g && std::find(leftAsRead.begin(), leftAsRead.end(), g) != leftAsRead.end())
+    return;
   if (k.kind == KeyKind::Flag)
     ini.WriteBool(s, k.key, c.Checked(k.control));
   else
@@ -247,15 +376,18 @@ void SaveSettings(TIniFile& ini, const TSettingsControls& controls, TSession& ap
   // The work sheet saved or opened last; without one the old entry stays.
   if (!app.WorkSheet.FilePath.empty()) ini.WriteString(s, kPreviousSheetKey, app.WorkSheet.FilePath);
   else ini.WriteString(s, kPreviousSheetKey, app.WorkSheet.PreviousSheet);
+  // A group the file sets in conflict and the operator left as the start
+  // took it is not written: the file keeps what was set by hand.
+  const std::vector<const TRadioGroup*> leftAsRead = GroupsLeftAsRead(ini, controls);
   for (const TSettingKey& k : kControlKeys) {
-    WriteKey(ini, controls, k);
+    WriteKey(ini, controls, k, leftAsRead);
     // The machine is kept as its type code, whatever the machine list shows.
     if (k.key == kMachineAfterKey) ini.WriteInteger(s, kMachineKey, app.Machine.MachineType);
   }
   // The label template is written as well as read, so a chosen label file survives.
   ini.WriteInteger(s, kLabelTemplateKey, app.LabelFile.empty() ? 0 : kCustomLabelTemplate);
   ini.WriteString(s, kLabelFileKey, app.LabelFile);
-  for (const TSettingKey& k : kLabelKeys) WriteKey(ini, controls, k);
+  for (const TSettingKey& k : kLabelKeys) WriteKey(ini, controls, k, leftAsRead);
   ini.WriteInteger(s, kLanguageKey, app.LanguageIndex);
   ini.WriteFloat(s, kEdgeDistanceKey, app.OptimiseSettings.EdgeDistance);
 }

@@ -32,6 +32,11 @@ class TSettingsControls {
 // the web pages.
 // Missing keys give their defaults, and so do number keys (flags included)
 // whose value is no number: one line for the operator names each of those.
+// Of a radio group the one key the file sets checks its button, whatever the
+// keys it lacks default to; a group the file sets several keys of (one
+// switched by hand beside the one the program wrote), or none, is named: of
+// several, the key that is not the group's default is taken (of more, the
+// one on the later line).
 std::vector<std::string> LoadSettings(const TIniFile& ini, TSettingsControls& controls, TSession& app);
 // The line that names a key whose value is no number (no whole number for a
 // whole-number key or a flag) and the value kept.
@@ -39,7 +44,9 @@ std::string SettingsFileNotNumberText(const std::string& key, const std::string&
 // Title of the message that lists them.
 inline constexpr const char* kSettingsFileTitle = "Vetrix.ini";
 // Writes the controls and the application's values back into the file's keys
-// (the file object only; the caller saves it).
+// (the file object only; the caller saves it). A radio group the file sets in
+// conflict keeps its lines while the window shows what the start took from
+// them: only a choice the operator made in the program is written over them.
 void SaveSettings(TIniFile& ini, const TSettingsControls& controls, TSession& app);
 
 // Every key the program reads from or writes to the file.

@@ -12,13 +12,17 @@
 //     IniFile.LinesThatAreNoSettingReadAlikeWhateverTheExitWritesAroundThem);
 //     else 8-bit text. A mark pasted at the start of a UTF-16 line is a
 //     character of that line; the marks PowerShell writes before each line
-//     it appends to 8-bit text are no text of the file (WithoutAppendedMarks).
+//     it appends to 8-bit text, after its line end or glued onto it, are no
+//     text of the file (WithoutAppendedMarks).
+//     SettingsFiles.APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAndKeptWhole,
 //     IniFile.EveryLineIsReadInItsOwnEncodingAndRewrittenInTheFilesEncoding,
 //     SettingsFiles.APowerShellLineWithItsMarkOnAGbFileIsTakenAndTheMarkNotWrittenBack,
 //     SettingsFiles.APowerShellLineWithItsMarkAfterOneGluedOntoUtf8IsTakenAndTheMarkNotWrittenBack.
 //     a. A UTF-16 line runs while its units are text people write (Greek,
 //        Cyrillic and the other scripts 8-bit text never makes, the euro
-//        sign), a Korean line or one holding U+FFFD whole:
+//        sign, the C1 controls a Latin-1 reading shows:
+//        SettingsFiles.AKeyTypedIntoAMisreadFileSavedAsUnicodeIsNamedNotLost),
+//        a Korean line or one holding U+FFFD whole:
 //        SettingsFiles.FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed,
 //        SettingsFiles.KoreanUtf16LinesAndUtf8LinesBesideAnEchoedKeyKeepTheirBytes,
 //        SettingsFiles.AFileWhoseRewriteWouldReadOtherwiseIsLeftAsItIsAndNamed.
@@ -33,7 +37,15 @@
 //        IniFile.TheEncodingIsDecidedForTheWholeFile,
 //        SettingsFiles.Utf16LinesGluedOntoOrCutFromAnotherEncodingKeepTheirBytes,
 //        SettingsFiles.EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits.
-//     c. PowerShell's little-endian line appended after 8-bit text: its key's
+//        PowerShell's little-endian line glued onto big-endian text begins
+//        where it reads whole to its own CR LF, nearest to text
+//        (LittleEndianAfterBig):
+//        SettingsFiles.APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAndKeptWhole.
+//     c. PowerShell's little-endian line appended after 8-bit text: it
+//        begins where its text names a key of the file, though its first
+//        hanzi read as ASCII (机 is ":g":
+//        SettingsFiles.APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAndKeptWhole);
+//        its key's
 //        byte 0A or 0D is no line end, a stray NUL is no such line, and it
 //        wins over a big-endian reading starting later:
 //        SettingsFiles.APowerShellKeyHoldingALineEndByteGluedOntoANumberIsReadAsWritten,
@@ -82,7 +94,10 @@
 //     SettingsFiles.EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits.
 //     A file an editor saved while the program ran gets only the values the
 //     operator changed in the program, onto the file as it stands, at that
-//     save and every later one. SettingsFiles/EditWhileRunning.*,
+//     save and every later one; a key it gave again, or wrote so that it is
+//     not read, is named at that exit as at the next start.
+//     SettingsFiles.AKeyTheProgramCannotReadWrittenWhileItRunsIsNamedAtTheExitAndKept,
+//     SettingsFiles/EditWhileRunning.*,
 //     LabelLayoutDialog.AnEditorsSaveWhileTheDialogIsOpenStandsAfterTheProgramCloses.
 //  5. A key of the program given twice is read from its last usable line;
 //     the others are named. A key under another section, in Traditional
@@ -101,7 +116,9 @@
 //     page, pairs taken on the page's own alignment (MisreadBytes). It is named
 //     at the start with the defaults in force, and the exit leaves it as it
 //     is: no second copy of the program's keys beside the spoilt ones.
-//     language.ini's texts misread so are named and not shown.
+//     language.ini's texts misread so are named and not shown; English with a
+//     unit's sign where people put it (620°C, (°C), 380 µm) is as written:
+//     LanguageTable.TextsWithAUnitsSignReadAsWrittenInEveryEncodingAMisreadingIsStillNamed.
 //     SettingsFiles.AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs,
 //     SettingsFiles.AFileAnEditorReadInAWesternCodePageIsNamedAndLeftAsItIs,
 //     SettingsFiles.AFileAnEditorReadInAnyOtherCodePageIsNamedAndLeftAsItIs,
@@ -110,6 +127,11 @@
 //     IniFile.KeysSavedBackInAJapanesePageWithPairsLostAcrossHanziAreNamed,
 //     SettingsFiles.AFileAnEditorReadInAJapaneseOrKoreanPageAndSavedInItIsNamedAndLeftAsItIs,
 //     IniFile.TextsMisreadThroughAnotherCodePageAreToldFromTheirOwnText.
+//     U+FFFD saved in GB18030 and read so in an 8-bit page („1¤7) is U+FFFD
+//     still (ReplacementIn):
+//     SettingsFiles.AFileSpoiltByAUtf8EditorThenMisreadInAWesternPageIsNamedAndLeftAsItIs.
+//     The note quotes only lines of the file for the values in force:
+//     SettingsFiles.AFileAnEditorMisreadWhileTheProgramRanIsLeftAndItsNoteQuotesOnlyItsOwnLines.
 //  7. A file whose rewrite would read back otherwise (several encodings
 //     mixed) is named and not rewritten.
 //     SettingsFiles.AFileWhoseRewriteWouldReadOtherwiseIsLeftAsItIsAndNamed.
@@ -409,7 +431,9 @@ bool QuestionMarksStandFor(std::string_view text, std::string_view name) {
 
 // The bytes without the byte-order marks Windows PowerShell 5.1 writes with
 // `>>` before the UTF-16 LE text it appends to a file of 8-bit text: FF FE
-// right after an 8-bit line end (LF or CR LF), UTF-16 text after it. It is no text of the
+// right after an 8-bit line end (LF or CR LF), or glued onto a last line of
+// 8-bit text saved without its line end (no zero byte since the line's
+// start), UTF-16 text after it. It is no text of the
 // file: read, it would be a line of its own ("��") that every rewrite wrote
 // back. (FF is no byte of UTF-8 or GB18030 text; among UTF-16 text the two
 // bytes are a character, and the mark at the file's start is its own.)
@@ -421,12 +445,17 @@ std::string_view WithoutAppendedMarks(std::string_view bytes, std::string& kept)
   for (; at != std::string_view::npos; at = bytes.find("\xFF\xFE", at + 2)) {
     const char before = bytes[at - 1];
     const bool eightBitEnd = before == '\n' && (at < 2 || bytes[at - 2] != '\0');
+    const size_t lineEnd = bytes.find_last_of("\r\n", at - 1);
+    const size_t lineStart = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+    const bool gluedOnEightBit = lineStart < at && !bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF") &&
+                                 bytes.substr(lineStart, at - lineStart).find('\0') == std::string_view::npos;
     // A second append comes after the first one's UTF-16 line end (LF 00)
     // in a file of 8-bit text; in a file of UTF-16 the two bytes are the
     // character U+FEFF of a line and stay.
     const bool appendedUtf16End = before == '\0' && at >= 2 && bytes[at - 2] == '\n' &&
                                   !bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF");
-    if ((!eightBitEnd && !appendedUtf16End) || bytes.find('\0', at + 2) == std::string_view::npos) continue;
+    if ((!eightBitEnd && !appendedUtf16End && !gluedOnEightBit) || bytes.find('\0', at + 2) == std::string_view::npos)
+      continue;
     kept.append(bytes.substr(from, at - from));
     from = at + 2;
   }
@@ -896,15 +925,58 @@ void TIniFile::LoadLines(const std::vector<std::string>& lines, const std::vecto
                    [](const UnreadLine& a, const UnreadLine& b) { return a.number < b.number; });
 }
 
+// U+FFFD as an editor showed it that read, in its own 8-bit page, a file
+// Notepad had saved in GB18030 after a UTF-8 editor spoilt it (U+FFFD is
+// 84 31 A4 37 there: „1¤7 in Windows-1252), and saved what it showed: the
+// character that stands where a hanzi was lost, all the same.
+const std::vector<std::string>& MisreadReplacements() {
+  static const std::vector<std::string> forms = [] {
+    std::vector<std::string> out;
+    for (const CodePage& page : EditorsCodePages()) {
+      std::string text;
+      if (page.doubleByte || !CharsetToUtf8(Utf8ToGb18030(kReplacement), page.name.c_str(), text)) continue;
+      if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(std::move(text));
+    }
+    return out;
+  }();
+  return forms;
+}
+
+// What stands in a line for a hanzi an editor lost: U+FFFD or one of its
+// misread forms; empty where the line holds none.
+std::string_view ReplacementIn(std::string_view line) {
+  if (line.find(kReplacement) != std::string_view::npos) return kReplacement;
+  for (const std::string& form : MisreadReplacements())
+    if (line.find(form) != std::string_view::npos) return form;
+  return {};
+}
+
 void TIniFile::AddLine(std::string_view raw, size_t number, const TSettingsLineBytes* bytes) {
   const std::string_view line = SkipInvisible(Trim(raw));
   const std::optional<TSettingsLineBytes> held = bytes ? std::optional(*bytes) : std::nullopt;
   // A section or key whose characters an editor replaced by U+FFFD: the
   // file is named as a whole (SpoiledLines), not line by line.
-  const bool replaced = line.find(kReplacement) != std::string_view::npos;
+  // Its misread forms looked for in the bytes too: a form holding a control
+  // character (Latin-1 shows 84 as U+0084) keeps the file from reading as
+  // the UTF-8 it is.
+  const bool eightBit = held && held->form == TLineForm::Eight && IsValidUtf8(held->bytes);
+  std::string_view replacement = ReplacementIn(line);
+  const bool inBytes = replacement.empty() && eightBit && !ReplacementIn(held->bytes).empty();
+  if (inBytes) replacement = ReplacementIn(held->bytes);
+  const bool replaced = !replacement.empty();
+  // Whether the key of a key line holds it.
+  auto keyHolds = [&](std::string_view key) {
+    if (!inBytes) return key.find(replacement) != std::string_view::npos;
+    const std::string_view b = held->bytes;
+    return b.substr(0, b.find('=')).find(replacement) != std::string_view::npos;
+  };
+  auto spoil = [&] {
+    if (spoiled_.empty()) spoiledShown_ = replacement;
+    spoiled_.push_back(number);
+  };
   if (auto section = SectionName(line)) {
     const std::string name = NameForm(*section);
-    if (!knownKeys_.empty() && replaced) spoiled_.push_back(number);
+    if (!knownKeys_.empty() && replaced) spoil();
     else if (!knownKeys_.empty() && !SameName(name, kProgramSection) && SameName(SimplifiedForm(name), kProgramSection))
       unread_.push_back({number, std::string(line), NotRead::OtherForm, std::string(kProgramSection), 0});
     sections_.push_back(Section{name, {}, number, held});
@@ -921,8 +993,7 @@ void TIniFile::AddLine(std::string_view raw, size_t number, const TSettingsLineB
     const std::string folded = FoldWidth(*key);
     const bool known = KnownName(folded);
     Entry entry{known ? folded : *key, std::string(value), number, false, known ? std::string() : std::string(raw), held};
-    if (!knownKeys_.empty() && replaced && !known && key->find(kReplacement) != std::string::npos)
-      spoiled_.push_back(number);
+    if (!knownKeys_.empty() && replaced && !known && keyHolds(*key)) spoil();
     // A key of the program whose line may not read as written (bytes of
     // another code page, a character cut off, a replacement character) is
     // never put in force on a guess: named, kept as it is.
@@ -957,8 +1028,7 @@ void TIniFile::AddLine(std::string_view raw, size_t number, const TSettingsLineB
     // editor's save) reads with U+FFFD too, though no editor put one down:
     // that line is named as a line, and the file is rewritten as any other;
     // so is the line of UTF-16 the exit wrote back so.
-    if (!knownKeys_.empty() && replaced && (!held || (HoldsReplacement(*held) && !EndsInCutUnit(*held))))
-      spoiled_.push_back(number);
+    if (!knownKeys_.empty() && replaced && (!held || (HoldsReplacement(*held) && !EndsInCutUnit(*held)))) spoil();
     else unread_.push_back({number, std::string(line), NotRead::NoSetting, {}, 0});
   }
   sections_.back().entries.push_back(Entry{"", std::string(raw), number, false, {}, held});
@@ -1066,7 +1136,9 @@ std::string TIniFile::SpoiledText(std::string_view fileName) const {
                      first.name + "”），读不出是哪个设置。这些行的设置都没有生效，程序用的是默认值";
   std::string others;
   for (const Misread& m : misread_)
-    if (const Entry* e = Find(kProgramSection, m.name); e && others.find("“" + m.name + "”") == std::string::npos)
+    // Only a line of the file gives a value: not one the program set since.
+    if (const Entry* e = Find(kProgramSection, m.name);
+        e && e->line != 0 && others.find("“" + m.name + "”") == std::string::npos)
       others += (others.empty() ? "" : "、") + std::string("“") + m.name + "”用的是第" + std::to_string(e->line) + "行的值";
   if (!others.empty()) text += "（" + others + "）";
   return text + "；退出时不改写这个文件，这些行原样保留。请把这些行改回程序的写法，或删除这个文件，由程序退出时重新写出";
@@ -1308,16 +1380,26 @@ bool TIniFile::SaveOnto(std::string_view onDisk, std::string* error, std::vector
       told->push_back(SettingsValueChangedTwiceText(name, key, disk->value, value));
     now.WriteString(kProgramSection, key, value);
   }
-  if (!now.spoiled_.empty()) {
+  // A key given again on disk meanwhile (a line appended for one the file
+  // held) leaves its earlier lines out of the rewrite, as every start names
+  // them: named here, where no start did. So is a key of the program written
+  // meanwhile that is kept and not read: in Traditional characters (a
+  // Notepad of a Traditional Windows), or under a section that is not the
+  // program's (typed whole after an editor spoilt the file).
+  const bool spoilt = !now.spoiled_.empty();
+  auto namedAtStart = [&](const UnreadLine& line) {
+    return std::any_of(asRead.unread_.begin(), asRead.unread_.end(),
+                       [&](const UnreadLine& u) { return u.why == line.why && u.text == line.text; });
+  };
+  if (told)
+    for (const UnreadLine& line : now.unread_)
+      if ((line.why == NotRead::GivenAgain && !spoilt) ||
+          ((line.why == NotRead::OtherForm || line.why == NotRead::OtherSection) && !namedAtStart(line)))
+        told->push_back(SettingsLineNotReadText(name, line));
+  if (spoilt) {
     if (error) *error = now.SpoiledText(name);
     return false;
   }
-  // A key given again on disk meanwhile (a line appended for one the file
-  // held) leaves its earlier lines out of the rewrite, as every start names
-  // them: named here, where no start did.
-  if (told)
-    for (const UnreadLine& line : now.unread_)
-      if (line.why == NotRead::GivenAgain) told->push_back(SettingsLineNotReadText(name, line));
   if (!now.SaveWhole(error)) return false;
   // The file as written is what this holds now.
   now.untouched_ = ProgramValues();

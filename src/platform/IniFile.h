@@ -76,7 +76,9 @@ class TIniFile {
   // differ from the untouched ones, are written onto the file as it stands
   // now; every other line keeps what is on disk. Where the disk changed a
   // value the program changed too, `told` gets a line saying which value was
-  // written. Once saved, a later save writes only what is set after, onto
+  // written; so it does for a key of the program the disk holds now that is
+  // not read and no start named (given again, in Traditional characters,
+  // under another section). Once saved, a later save writes only what is set after, onto
   // what is on disk then, and keeps the disk's values under the ones the
   // program did not change (a dialog that saves its boxes twice).
   bool Save(std::string* error = nullptr, std::vector<std::string>* told = nullptr);

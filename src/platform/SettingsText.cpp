@@ -40,11 +40,14 @@ char32_t Unit(std::string_view b, size_t i, bool bigEndian) {
 // U+0CFF, U+0E00 to U+1FFF: Greek, Cyrillic with Ukrainian and Serbian
 // letters, Hebrew, Arabic, Thai, Vietnamese) is no pair of bytes an 8-bit
 // writer puts down, and the euro sign is a currency sign beside the other
-// signs: a Notepad "Unicode" file holding such text reads as UTF-16.
+// signs: a Notepad "Unicode" file holding such text reads as UTF-16. So is
+// a C1 control (U+0080 to U+009F): an editor that read GB18030 bytes as
+// Latin-1 or Latin-9 shows their bytes 80 to 9F so and saves them, and the
+// unit's zero byte is none of 8-bit text.
 bool Plausible16(char32_t u) {
   const char32_t high = u >> 8;
   if ((high >= 0x01 && high <= 0x08) || high == 0x0B || high == 0x0C || (high >= 0x0E && high <= 0x1F)) return true;
-  return u == '\t' || (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0x17F) || (u >= 0x1CD && u <= 0x1DC) ||
+  return u == '\t' || (u >= 0x20 && u < 0x7F) || (u >= 0x80 && u <= 0x17F) || (u >= 0x1CD && u <= 0x1DC) ||
          u == 0x20AC ||
          (u >= 0x391 && u <= 0x451) || (u >= 0x2000 && u <= 0x206F) || (u >= 0x2100 && u <= 0x27BF) ||
          (u >= 0x3000 && u <= 0x30FF) || (u >= 0x3380 && u <= 0x33FF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFE00 && u <= 0xFE0F) ||
@@ -232,9 +235,22 @@ enum class CommonSet { Either, Gb, Big5, GbOwn, Big5Own };
 enum class ReadFrom { Bytes, Utf16 };
 int Distance(std::string_view utf8, CommonSet common = CommonSet::Either, bool* noSense = nullptr,
              ReadFrom source = ReadFrom::Bytes);
+// Where PowerShell's little-endian line begins that was appended to
+// big-endian text from `p` saved without its last line end, the big-endian
+// reading stopping at `end` on a unit no text holds; npos when none does.
+// The line's ASCII reads as big-endian hanzi (St is 匀琀) up to that unit,
+// so it may begin before `end`: where its little-endian reading runs as
+// text to its own CR LF (which no big-endian or 8-bit text makes at that
+// step) and the two texts read nearest to what people write; alike, at the
+// earliest such place (a big-endian unit whose low byte is zero is far
+// more often a little-endian ASCII unit than one of the few hanzi so made).
+size_t LittleEndianAfterBig(std::string_view b, size_t p, size_t end);
+
 // Whether bytes read in a Windows code page of another country (0 to 3 of
-// kOtherPages) are text as its people write it.
-bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex);
+// kOtherPages) are text as its people write it. `signsAlone`: ASCII text
+// whose only characters beyond ASCII are signs where people put them
+// (Tempering 620°C, Film 380 µm) counts too.
+bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex, bool signsAlone = false);
 
 // Whether a reading of 8-bit bytes names a key or section of the file.
 bool ReadingNames(std::string_view bytes, const SettingsLineKnown& known);
@@ -308,6 +324,13 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
         push16(p, end, be, false);
         push8(end, b.size(), false);
         p = b.size();
+        continue;
+      }
+      if (const size_t le = be ? LittleEndianAfterBig(b, p, end) : std::string_view::npos;
+          le != std::string_view::npos) {
+        if (le > p) push16(p, le, true, false);
+        mode = false;
+        p = le;
         continue;
       }
       // Text of another writer from `end` on: the UTF-16 text stops after its
@@ -535,6 +558,16 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
           }
         if (t < from + 2) break;
       }
+      // The start where the UTF-16 text names a key of the file, where the
+      // one chosen does not (机 is ":g": "# 每分钟毫米" then "机器码目录=…",
+      // not "# 每分钟毫米:g" then "器码目录=…"), however rare the characters
+      // the other leaves.
+      if (known && !known(Utf16ToUtf8(b.substr(chosen.at, lineEnd - chosen.at), be)))
+        for (const auto& [t, d] : tried)
+          if (t < chosen.at && known(Utf16ToUtf8(b.substr(t, lineEnd - t), be))) {
+            chosen = {t, d};
+            break;
+          }
       // Another start that reads as near, the letters between the two no
       // sign of either writer, where the 8-bit text is a key of the program
       // (数 is "pe": "机器码目录=D:\机器pe" then "量=5" reads as near as
@@ -887,6 +920,22 @@ bool ReadingNames(std::string_view bytes, const SettingsLineKnown& known) {
   std::string text;
   return (IsValidUtf8(bytes) && known(bytes)) || (IsValidGb18030(bytes) && known(Gb18030ToUtf8(bytes))) ||
          (CharsetToUtf8(bytes, "CP950", text) && known(text));
+}
+
+size_t LittleEndianAfterBig(std::string_view b, size_t p, size_t end) {
+  size_t best = std::string_view::npos;
+  int least = 0;
+  for (size_t c = end; c >= p && c + 32 >= end; c -= 2) {
+    size_t e = c;
+    if (Line16(b, c, false, e) && e > c && e + 3 < b.size() && Unit(b, e, false) == '\r' &&
+        Unit(b, e + 2, false) == '\n') {
+      const int d = Distance(Utf16ToUtf8(b.substr(p, c - p), true), CommonSet::Either, nullptr, ReadFrom::Utf16) +
+                    Distance(Utf16ToUtf8(b.substr(c, e - c), false), CommonSet::Either, nullptr, ReadFrom::Utf16);
+      if (best == std::string_view::npos || d <= least) best = c, least = d;
+    }
+    if (c < p + 2) break;
+  }
+  return best;
 }
 
 int NearestReading(std::string_view bytes) {
@@ -1386,11 +1435,11 @@ bool RussianVowel(char32_t c) { return std::u32string_view(U"аеиоуыэюя�
 // mÜller), a Latin word holding at least as many ASCII letters as others and
 // two at least, a Russian word of two letters at least holding a vowel and one
 // such word of five letters with small ones; each sign beyond ASCII (° ± µ ² ×
-// § № « » – —) stands where people put it (25°, ±2, 3 µm, m²). The
+// § № « » – —) stands where people put it (25°, (°C), ±2, 3 µm, (µm), m²). The
 // bytes of hanzi read in these pages make runs of capitals, signs and
 // letters of mixed case, and so almost never such text.
 constexpr const char* kOtherPages[] = {"CP1250", "CP1251", "CP1252", "CP1254"};
-bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex) {
+bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex, bool signsAlone) {
   // Each page's characters of the bytes 80–FF (0: none), made once: a
   // converter opened for every text would cost more than the rest.
   static const auto tables = [] {
@@ -1453,9 +1502,9 @@ bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex) {
       auto edge = [](char32_t x) { return x == U' ' || x == U'\\' || x == U'/' || x == U'(' || x == U')'; };
       bool fits = false;
       switch (c) {
-        case U'°': fits = digit(before); break;                                   // 25°C
+        case U'°': fits = digit(before) || (edge(before) && (after == U'C' || after == U'F')); break;  // 25°C, (°C)
         case U'±': fits = digit(after) || after == U' '; break;                   // ±2
-        case U'µ': fits = (digit(before) || before == U' ') && asciiLetter(after); break;  // 3 µm
+        case U'µ': fits = (digit(before) || edge(before)) && asciiLetter(after); break;  // 3 µm, (µm)
         case U'²': case U'³': fits = asciiLetter(before); break;                 // m²
         case U'×': fits = (digit(before) || before == U' ') && (digit(after) || after == U' '); break;
         case U'§': case U'№': fits = digit(after) || after == U' '; break;
@@ -1468,7 +1517,7 @@ bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex) {
     }
     ++i;
   }
-  return beyond && longWord;
+  return beyond ? longWord : signsAlone;
 }
 
 }  // namespace
@@ -1543,8 +1592,10 @@ std::optional<std::string> SettingsTextMisread(std::string_view utf8) {
       bytes += at->second;
     }
     if (!fits) continue;
-    // Text as that page's people write it (Größe, Łódź, Скорость) is theirs.
-    if (ReadsAsTextOfCodePage(bytes, kPages[p].second)) return std::nullopt;
+    // Text as that page's people write it (Größe, Łódź, Скорость) is theirs,
+    // and so is English with a unit's sign (620°C, 380 µm): the hanzi its
+    // bytes make in GB18030 (620癈) are no text anybody wrote there.
+    if (ReadsAsTextOfCodePage(bytes, kPages[p].second, true)) return std::nullopt;
     std::string back;
     if (IsValidUtf8(bytes)) back = bytes;
     else if (IsValidGb18030(bytes)) back = Gb18030ToUtf8(bytes);

@@ -45,12 +45,14 @@ TEST(SettingsFile, FreshInstallationDefaults) {
   EXPECT_EQ(c.texts["Edit19"], "0");
   for (const char* on : {"RadioButton13", "RadioButton14", "RadioButton17", "RadioButton19",
                          "RadioButton21", "RadioButton24", "RadioButton30", "RadioButton36",
-                         "RadioButton6", "RadioButton20", "CheckBox7", "CheckBox9", "RadioButton43"})
+                         "RadioButton20", "CheckBox7", "CheckBox9", "RadioButton43"})
     EXPECT_TRUE(c.flags[on]) << on;
   for (const char* off : {"RadioButton11", "RadioButton18", "RadioButton25", "RadioButton26",
                           "RadioButton31", "RadioButton35", "CheckBox13", "CheckBox20"})
     EXPECT_FALSE(c.flags[off]) << off;
-  // The radio buttons are set in file order, so the last true key of a group wins.
+  // The radio buttons are set in file order; of a group's keys the file
+  // lacks, the last whose default is true checks its button, alone.
+  EXPECT_FALSE(c.flags["RadioButton6"]);
   auto at = [&](const char* n) { return std::find(c.order.begin(), c.order.end(), n) - c.order.begin(); };
   EXPECT_LT(at("RadioButton5"), at("RadioButton6"));
   EXPECT_LT(at("RadioButton6"), at("RadioButton20"));
@@ -190,8 +192,10 @@ TEST(SettingsFile, EdgeCasesOfTheReader) {
                                         "Vetrix.ini 中“选用切割机器=4号”不是整数，保留 " +
                                             std::to_string(machineType)}));
     EXPECT_EQ(app.Machine.MachineType, machineType);
+    // Neither key read: the group's default button, as a file without them shows.
     EXPECT_FALSE(c.flags["RadioButton5"]);
-    EXPECT_TRUE(c.flags["RadioButton6"]);
+    EXPECT_FALSE(c.flags["RadioButton6"]);
+    EXPECT_TRUE(c.flags["RadioButton20"]);
   }
   // A group whose keys are all false is set false throughout.
   TIniFile ini;

@@ -90,6 +90,42 @@ TEST(LanguageTable, ALineBegunByAMarkIsReadAsItsText) {
   EXPECT_EQ(TableOf({"\xEF\xBB\xBF*562*Caption*a*b*"}).Lookup(1, 562), "b");
 }
 
+// English texts with a unit's sign (° before C or F, µ before m) are what
+// their writer typed, in a file Notepad saved in its ANSI page or in UTF-8:
+// their bytes read as hanzi only through a page nobody wrote them in. A text
+// that is hanzi read through a Western page stays named beside them.
+TEST(LanguageTable, TextsWithAUnitsSignReadAsWrittenInEveryEncodingAMisreadingIsStillNamed) {
+  const char* texts[] = {"Tempering 620°C", "Temp. (°C)", "Film 380 µm", "Thickness (µm)", "Oven 1150 °F",
+                         "°C",              "µm",          "Coat 12µm",   "Heat to 620°C",  "Range: 20°F to 90°F",
+                         "Angle 45°",       "Area m²",     "Rotate 90°Left"};
+  std::string misread;
+  ASSERT_TRUE(CharsetToUtf8(Utf8ToGb18030("确认优化吗"), "CP1252", misread));
+  std::vector<std::string> lines;
+  for (size_t k = 0; k < std::size(texts); ++k)
+    lines.push_back("*" + std::to_string(k + 1) + "*Label*温度*溫度*" + texts[k] + "*");
+  lines.push_back("*50*Caption*确认*確認*" + misread + "*");
+  const std::string utf8 = JoinLinesCrlf(lines);
+  const std::pair<const char*, std::string> saves[] = {
+      {"ANSI (GB18030)", Utf8ToGb18030(utf8)}, {"UTF-8", utf8}, {"UTF-8 with a mark", "\xEF\xBB\xBF" + utf8}};
+  for (const auto& [how, bytes] : saves) {
+    SCOPED_TRACE(how);
+    test::TempFolder tmp;
+    ASSERT_TRUE(WriteFileAtomic(tmp / "language.ini", bytes));
+    FakeServices services;
+    TLanguageTable t;
+    t.SetSource(tmp / "language.ini", &services);
+    for (size_t k = 0; k < std::size(texts); ++k) {
+      EXPECT_EQ(t.LanguageText(2, static_cast<int>(k + 1)), texts[k]);
+      EXPECT_EQ(t.LanguageText(1, static_cast<int>(k + 1)), "溫度");
+    }
+    EXPECT_EQ(t.LanguageText(2, 50), "");
+    ASSERT_EQ(t.Notes().size(), 1u);
+    EXPECT_EQ(t.Notes()[0], "language.ini 被一个按另一种编码打开它的编辑器保存过：第" + std::to_string(std::size(texts) + 1) +
+                                "行的文字已不是写下的文字（第" + std::to_string(std::size(texts) + 1) + "行的“" + misread +
+                                "”原是“确认优化吗”），这些文字没有使用：显示程序内置的文字");
+  }
+}
+
 TEST(LanguageTable, SizeFromTheHighestIdAndLaterLinesReplace) {
   TLanguageTable t = TableOf({"*3*a*x*y*", "*900*b*p*q*", "*3*c*X*Y*"});
   EXPECT_EQ(t.Count(), 901);

@@ -578,6 +578,33 @@ TEST(IniFile, ALineEndingInANulReadsBackTheSameAfterTheExit) {
   }
 }
 
+// Windows PowerShell 5.1's line, begun by its mark, glued onto an 8-bit last
+// line without its line end, the file cut anywhere in its last units (a
+// start during the >>): the key is read whole where its value is, and the
+// line named where the cut took a byte of its value; the 8-bit line before
+// it stays itself.
+TEST(IniFile, AMarkedPowerShellLineGluedOntoEightBitTextAndCutShortIsReadOrNamed) {
+  const std::string line = Utf16("标签宽度=25\r\n", false);  // its mark first
+  struct Case {
+    size_t cut;           // bytes cut off the end
+    const char* inForce;  // nullptr: the line named, not read
+  } cases[] = {{0, "25"}, {1, "25"}, {2, "25"}, {3, nullptr}, {4, "25"}, {5, nullptr}};
+  for (const char* before : {"; 备注 夜班", "标签高度=20"})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(before) + " cut " + std::to_string(c.cut));
+      TIniFile ini({}, {"标签宽度", "标签高度"});
+      ini.LoadFromBytes(Utf8ToGb18030("[程序参数]\r\n标签宽度=40\r\n" + std::string(before)) +
+                        line.substr(0, line.size() - c.cut));
+      EXPECT_EQ(ini.ReadString(TIniFile::kProgramSection, "标签宽度", "-"), c.inForce ? c.inForce : "40");
+      const auto& unread = ini.UnreadLines();
+      const bool named = std::any_of(unread.begin(), unread.end(),
+                                     [](const TIniFile::UnreadLine& u) { return u.text.starts_with("标签宽度=2"); });
+      EXPECT_EQ(named, c.inForce == nullptr);
+      EXPECT_TRUE(ini.SpoiledLines().empty());
+      EXPECT_NE(ini.ToText().find(std::string("\r\n") + before + "\r\n"), std::string::npos) << ini.ToText();
+    }
+}
+
 // The lines the program does not own read at the next start as they read at
 // this one, whatever the exit wrote around them: its keys after them in the
 // file's encoding, the line end it put after them. So the values written are the values read, and a

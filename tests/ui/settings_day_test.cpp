@@ -2807,6 +2807,128 @@ TEST(SettingsFiles, AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs) {
   }
 }
 
+// A file a UTF-8 editor spoilt, then saved by Notepad as ANSI (U+FFFD is
+// 84 31 A4 37 in GB18030) and read by an editor in a Western page that saved
+// what it showed as UTF-8 („1¤7 where each hanzi stood): named at every
+// start as spoilt, with what stands for the hanzi, and left as it is, no
+// copy of the program's lines written beside it.
+TEST(SettingsFiles, AFileSpoiltByAUtf8EditorThenMisreadInAWesternPageIsNamedAndLeftAsItIs) {
+  const std::pair<const char*, std::vector<std::string>> files[] = {
+      {"Machine.ini", {"[程序参数]", "机器码编号=3", "直线切割速度=15000", "直线切割压力=0.7"}},
+      {"Vetrix.ini", {"[程序参数]", "优化时间限制=25", "标签模板=5"}},
+      {"Lable.ini", {"[程序参数]", "标签宽度=45", "纸宽=215"}},
+  };
+  // What the editor shows of each byte: a byte its page lacks as the
+  // control character of its value, as Windows shows it.
+  auto shownIn = [](const std::string& bytes, const char* page) {
+    std::string text;
+    for (const char c : bytes) {
+      std::string one;
+      if (static_cast<unsigned char>(c) < 0x80) text += c;
+      else if (CharsetToUtf8(std::string(1, c), page, one)) text += one;
+      else AppendUtf8(text, static_cast<unsigned char>(c));
+    }
+    return text;
+  };
+  for (const char* page : {"CP1252", "ISO-8859-1", "ISO-8859-15"})
+    for (const auto& [name, lines] : files) {
+      SCOPED_TRACE(std::string(name) + " " + page);
+      const std::string ansi = Utf8ToGb18030(SavedByUtf8Editor(TextLinesBytes(lines), false));
+      const std::string bytes = shownIn(ansi, page);
+      const std::string shown = shownIn(Utf8ToGb18030("\uFFFD"), page);
+      test::UiFixture f;
+      ASSERT_TRUE(f.ok);
+      const auto file = f.Home() / name;
+      ASSERT_TRUE(WriteFileAtomic(file, bytes));
+      const Seen first = StartLookAndExit(f, {});
+      const std::string head = std::string(name) + ": " + name + " 被一个按 UTF-8 打开的编辑器保存过：第";
+      EXPECT_TRUE(std::any_of(first.said.begin(), first.said.end(), [&](const std::string& m) {
+        return m.rfind(head, 0) == 0 && m.find("已变成“" + shown + "”") != std::string::npos;
+      })) << (first.said.empty() ? "" : first.said.front());
+      EXPECT_EQ(*ReadFileBytes(file), bytes);
+      const Seen second = StartLookAndExit(f, {});
+      EXPECT_EQ(second.said, first.said);
+      EXPECT_EQ(*ReadFileBytes(file), bytes);
+    }
+}
+
+// The same file, a character U+FFFD in one line only (a code pasted from a
+// message) before Notepad's ANSI save, so that the Western page shows its
+// bytes with a control character (84 in Latin-1 and Latin-9), saved at last
+// by Notepad as Unicode with a key of the program typed whole after it: the
+// file is named as misread, the key, standing in the misread section, named
+// as not read, and the file left as it is.
+TEST(SettingsFiles, AKeyTypedIntoAMisreadFileSavedAsUnicodeIsNamedNotLost) {
+  const std::vector<std::string> lines = {"[程序参数]", "机器码编号=3", "直线切割速度=18880", "直线切割压力=0.7",
+                                          "参数密码=sha256:7f3a:e7af8d6bcae57ca2b06fb0\uFFFDc14c8f", "; 中空 6+12A+6 ㎜"};
+  for (const char* page : {"ISO-8859-15", "ISO-8859-1"}) {
+    SCOPED_TRACE(page);
+    std::string text;
+    for (const char c : Utf8ToGb18030(JoinLinesCrlf(lines) + "\r\n")) {
+      std::string one;
+      if (static_cast<unsigned char>(c) < 0x80) text += c;
+      else {
+        ASSERT_TRUE(CharsetToUtf8(std::string(1, c), page, one));
+        text += one;
+      }
+    }
+    const std::string bytes = "\xFF\xFE" + Utf16(text + "直线切割速度=98178\r\n", false);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / "Machine.ini";
+    ASSERT_TRUE(WriteFileAtomic(file, bytes));
+    const Seen seen = StartLookAndExit(f, {});
+    EXPECT_EQ(seen.speed, 100000);
+    EXPECT_TRUE(Named(seen.said, "Machine.ini 被一个按另一种编码打开它的编辑器保存过"));
+    EXPECT_TRUE(Named(seen.said, "“直线切割速度=98178”没有读入")) << (seen.said.empty() ? "" : seen.said.front());
+    EXPECT_EQ(*ReadFileBytes(file), bytes);
+  }
+}
+
+// A key of the program written while the program runs where it is not
+// read: in Traditional characters by the Notepad of a Traditional Chinese
+// Windows (Big5), so again after a Notepad save as Unicode, or appended by
+// PowerShell after an editor spoilt the file ("?" where each hanzi stood):
+// the exit names it, as every start after does, keeps it and does not put
+// it in force.
+TEST(SettingsFiles, AKeyTheProgramCannotReadWrittenWhileItRunsIsNamedAtTheExitAndKept) {
+  const std::string traditional = "優化時間限制=40", typed = "优化时间限制=40";
+  auto big5Line = [&](const std::string& b) { return b + CodePage(traditional + "\r\n", "CP950"); };
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string&)> save;
+    std::string key;
+    const char* timeLimit;  // at the next start
+  };
+  const Case cases[] = {
+      {"Big5 line added", big5Line, traditional, "25"},
+      {"then saved as Unicode",
+       [&](const std::string& b) {
+         return "\xFF\xFE" + Utf16(JoinLinesCrlf(DecodeSettingsLines(big5Line(b))) + "\r\n", false);
+       },
+       traditional, "25"},
+      {"typed after a spoiling save",
+       [&](const std::string& b) {
+         return CodePage(SavedByUtf8Editor(b, false), "CP936") + Utf16(typed + "\r\n", false);
+       },
+       typed, "10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / "Vetrix.ini";
+    ASSERT_TRUE(WriteFileAtomic(file, Utf8ToGb18030("[程序参数]\r\n优化时间限制=25\r\n")));
+    test::StartAndExit(f);
+    const std::vector<std::string> said =
+        test::StartAndExit(f, [&] { ASSERT_TRUE(WriteFileAtomic(file, c.save(*ReadFileBytes(file)))); });
+    EXPECT_TRUE(Named(said, "“" + c.key + "”")) << (said.empty() ? "" : said.front());
+    const Seen next = StartLookAndExit(f, {});
+    EXPECT_EQ(next.timeLimit, c.timeLimit);
+    EXPECT_TRUE(Named(next.said, "“" + c.key + "”"));
+  }
+}
+
 // A key of the program that Windows PowerShell 5.1 appended (>>, UTF-16)
 // onto a file whose last line, a number, was saved without its line end,
 // where a hanzi of the key holds the byte 0A or 0D in UTF-16 (名 is "\x0D\x54",
@@ -3013,6 +3135,59 @@ TEST(SettingsFiles, ABigEndianUnicodeLineBegunByAMarkAndCutInsideAUnitIsNamedAsW
   EXPECT_TRUE(Named(seen.said, line + "\xEF\xBF\xBD")) << (seen.said.empty() ? "" : seen.said.front());
 }
 
+// Windows PowerShell 5.1's >> glued onto another writer's last line saved
+// without its line end: onto Notepad's big-endian "Unicode" file its UTF-16
+// LE line, whose first letters read as big-endian hanzi (St is 匀琀); onto
+// UTF-8 or GB18030 text its line begun by its byte-order mark, at the start
+// or while the program runs. Each line reads as its writer wrote it, in
+// force or kept with its bytes, and the exit ends the other writer's line
+// before it, not inside it: the next start and exit read and write the same.
+TEST(SettingsFiles, APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAndKeptWhole) {
+  const std::string mark = "\xFF\xFE";
+  struct Case {
+    const char* name;
+    const char* fileName;
+    std::string file;      // the file before the append
+    std::string appended;  // PowerShell's bytes
+    bool whileRunning;
+    std::string Seen::*value;            // the value looked at at the next start
+    const char* inForce;                 // its value
+    std::vector<std::string> keptBytes;  // each in the file after the exit
+  } cases[] = {
+      {"onto big-endian Unicode", "Vetrix.ini", "\xFE\xFF" + Utf16("[程序参数]\r\n优化时间限制=25\r\nGröße=µm²", true),
+       Utf16("Stärke=8 mm\r\n", false), false, &Seen::timeLimit, "25",
+       {Utf16("Größe=µm²\r\n", true), Utf16("Stärke=8 mm\r\n", false)}},
+      {"begun by U+FEFF, onto UTF-8", "Vetrix.ini", "[程序参数]\r\n; 祎 夹胶 1.52 mm",
+       Utf16("\uFEFF优化时间限制=16\r\n", false), false, &Seen::timeLimit, "16", {"; 祎 夹胶 1.52 mm\r\n"}},
+      {"marked, onto UTF-8 while the program runs", "Vetrix.ini", "[程序参数]\r\n; 祎 夹胶 1.52 mm",
+       mark + Utf16("优化时间限制=16\r\n", false), true, &Seen::timeLimit, "16", {"; 祎 夹胶 1.52 mm\r\n"}},
+      {"marked, onto GB18030", "Vetrix.ini", Utf8ToGb18030("[程序参数]\r\n; 中空 夹胶 1.52 mm"),
+       mark + Utf16("优化时间限制=16\r\n", false), false, &Seen::timeLimit, "16",
+       {Utf8ToGb18030("; 中空 夹胶 1.52 mm\r\n")}},
+      // 机 is ":g" in little-endian: no end of the comment's hanzi.
+      {"a key whose first hanzi reads as ASCII, onto GB18030", "Machine.ini",
+       Utf8ToGb18030("[程序参数]\r\n# 速度 = 每分钟毫米"), Utf16("机器码目录=/home/陳/程式\r\n", false), true,
+       &Seen::folder, "/home/陳/程式", {Utf8ToGb18030("# 速度 = 每分钟毫米\r\n")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / c.fileName;
+    ASSERT_TRUE(WriteFileAtomic(file, c.whileRunning ? c.file : c.file + c.appended));
+    const std::vector<std::string> said = test::StartAndExit(f, [&] {
+      if (c.whileRunning) ASSERT_TRUE(WriteFileAtomic(file, *ReadFileBytes(file) + c.appended));
+    });
+    EXPECT_EQ(said, std::vector<std::string>{});
+    const std::string written = *ReadFileBytes(file);
+    for (const std::string& kept : c.keptBytes) EXPECT_NE(written.find(kept), std::string::npos);
+    const Seen seen = StartLookAndExit(f, {});
+    EXPECT_EQ(seen.*c.value, c.inForce);
+    EXPECT_EQ(seen.said, std::vector<std::string>{});
+    EXPECT_TRUE(*ReadFileBytes(file) == written);
+  }
+}
+
 // The days the suite replays (seed, first day, last day).
 const std::vector<sim::Replay> kReplayedDays = {
     // Regressions of the reader and the exit (a mark no longer proving UTF-8,
@@ -3024,6 +3199,10 @@ const std::vector<sim::Replay> kReplayedDays = {
     // An append while the program runs lost at the exit; an ANSI file read
     // as Latin-1 and saved as UTF-8; a mark-begun line of a Unicode file.
     {303, 0, 1}, {403, 1, 1}, {474837701, 3, 3},
+    // Lines other writers glued on cut by the exit; a file spoilt by two
+    // misreading editors in turn taken as sound.
+    {11006, 4, 4}, {11006, 16, 16}, {11009, 9, 9}, {11009, 26, 26}, {15535797, 9, 9},
+    {187311158, 18, 18}, {243416917, 3, 3}, {243416917, 5, 5},
 };
 
 TEST(SimulatedDay, SettingsFiles) {

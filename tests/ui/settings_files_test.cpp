@@ -113,6 +113,83 @@ TEST(SettingsFiles, RadioGroupsFollowTheLastTrueKeyAndSurviveARestart) {
   }
 }
 
+// An option switched on by hand in the program's Vetrix.ini, its twin left
+// as the program wrote it, in every radio group but the rotation's (the work
+// sheet's): the key set by hand is in force, the start names the group, and
+// an exit that changed nothing of it in the program leaves the file's bytes
+// as the operator saved them. So with a group set none; a choice made in the
+// program is written.
+TEST(SettingsFiles, AnOptionSwitchedByHandBesideItsTwinIsInForceNamedAndNeverWrittenOver) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  test::StartAndExit(f);
+  const std::string written = *ReadFileBytes(f.Home() / "Vetrix.ini");
+  // The bytes with one key's line given another value, in the file's encoding.
+  auto edited = [](const std::string& bytes, const std::string& key, char from, char to) {
+    for (const std::string& name : {key, Utf8ToGb18030(key)}) {
+      const std::string line = "\n" + name + "=" + from + "\r";
+      if (const size_t at = bytes.find(line); at != std::string::npos)
+        return bytes.substr(0, at) + "\n" + name + "=" + to + "\r" + bytes.substr(at + line.size());
+    }
+    ADD_FAILURE() << key << "=" << from << " is no line of the file";
+    return bytes;
+  };
+  struct Case {
+    const char* key;     // set to 1 by hand
+    const char* button;  // its button
+    const char* twin;    // the button of the group's key the program wrote as 1
+    // A cut direction takes its cut priority: the exit writes it (from 最大边料优先).
+    const char* priority = nullptr;
+  };
+  const Case cases[] = {
+      {"长边切割优先", "RadioButton5", "RadioButton20"}, {"短边切割优先", "RadioButton6", "RadioButton20"},
+      {"边料靠上", "RadioButton1", "RadioButton2"},       {"边料靠左", "RadioButton3", "RadioButton4"},
+      {"1个每页", "RadioButton11", "RadioButton13"},      {"2个每页", "RadioButton12", "RadioButton13"},
+      {"6个每页", "RadioButton44", "RadioButton13"},      {"12个每页", "RadioButton27", "RadioButton13"},
+      {"单页", "RadioButton15", "RadioButton14"},         {"彩色", "RadioButton16", "RadioButton17"},
+      {"材料总金额", "RadioButton18", "RadioButton19"},   {"长边方向切割", "RadioButton22", "RadioButton21", "长边切割优先"},
+      {"短边方向切割", "RadioButton23", "RadioButton21", "短边切割优先"}, {"切割尺寸", "RadioButton29", "RadioButton28"},
+      {"不超过库存", "RadioButton31", "RadioButton30"},   {"每类型各一", "RadioButton33", "RadioButton32"},
+      {"设定类型数", "RadioButton34", "RadioButton32"},   {"开启全优化", "RadioButton35", "RadioButton36"},
+      {"输入格式", "RadioButton37", "RadioButton38"},     {"短前长后", "RadioButton39", "RadioButton38"},
+      {"序号顺序", "RadioButton42", "RadioButton43"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const std::string bytes = edited(written, c.key, '0', '1');
+    const std::string exited =
+        c.priority ? edited(edited(bytes, c.priority, '0', '1'), "最大边料优先", '1', '0') : bytes;
+    ASSERT_TRUE(WriteFileAtomic(f.Home() / "Vetrix.ini", bytes));
+    bool inForce = false, twin = true;
+    const std::vector<std::string> said = test::StartAndExit(f, [&] {
+      TDataInput* w = Forms().DataInput.data();
+      inForce = Checked(w, c.button);
+      twin = Checked(w, c.twin);
+    });
+    EXPECT_TRUE(inForce);
+    EXPECT_FALSE(twin);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(std::string("是同一个选项的几个选择，只能有一个为 1：用的是“") + c.key + "”"), std::string::npos)
+        << said[0];
+    EXPECT_NE(said[0].find(std::string("“") + c.key + "=1”"), std::string::npos) << said[0];
+    EXPECT_TRUE(*ReadFileBytes(f.Home() / "Vetrix.ini") == exited);
+  }
+  // A group none of whose keys is set: named, shown so and left so.
+  {
+    const std::string bytes = edited(written, "4个每页", '1', '0');
+    ASSERT_TRUE(WriteFileAtomic(f.Home() / "Vetrix.ini", bytes));
+    const std::vector<std::string> said = test::StartAndExit(f);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("“12个每页=0”是同一个选项的几个选择，没有一个为 1"), std::string::npos) << said[0];
+    EXPECT_TRUE(*ReadFileBytes(f.Home() / "Vetrix.ini") == bytes);
+  }
+  // The operator chooses in the program: the file gets that choice alone.
+  ASSERT_TRUE(WriteFileAtomic(f.Home() / "Vetrix.ini", edited(written, "开启全优化", '0', '1')));
+  test::StartAndExit(f, [] { CheckRadio(Forms().DataInput.data()->Control<QRadioButton>("RadioButton36")); });
+  EXPECT_TRUE(*ReadFileBytes(f.Home() / "Vetrix.ini") == written);
+  EXPECT_TRUE(test::StartAndExit(f).empty());
+}
+
 TEST(SettingsFiles, FreshInstallationAndTheToleranceBox) {
   test::UiFixture f;
   ASSERT_TRUE(f.ok);
@@ -768,6 +845,25 @@ TEST(SettingsFiles, AFileAnEditorReadInAWesternCodePageIsNamedAndLeftAsItIs) {
     // The label of id 1 is the program's own text, not the misread one.
     EXPECT_EQ(shown, "");
   }
+}
+
+// The same editor's save while the program runs, a value changed in the
+// program meanwhile: the exit leaves the file as it is and says so, naming
+// no line for the value it did not write.
+TEST(SettingsFiles, AFileAnEditorMisreadWhileTheProgramRanIsLeftAndItsNoteQuotesOnlyItsOwnLines) {
+  ProgramsFiles files;
+  ASSERT_TRUE(files.Make());
+  ASSERT_TRUE(files.Put([](const std::string& b) { return b; }));
+  const auto file = files.f.Home() / "Vetrix.ini";
+  const std::string saved = ReadInPage(files.bytes["Vetrix.ini"], "ISO-8859-1");
+  const std::vector<std::string> said = StartAndExit(files.f, [&] {
+    Forms().DataInput->Control<QLineEdit>("Edit8")->setText("30");
+    ASSERT_TRUE(WriteFileAtomic(file, saved));
+  });
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].rfind("Vetrix.ini: Vetrix.ini 被一个按另一种编码打开它的编辑器保存过：第", 0), 0u) << said[0];
+  EXPECT_EQ(said[0].find("第0行"), std::string::npos) << said[0];
+  EXPECT_EQ(*ReadFileBytes(file), saved);
 }
 
 // Notepad of a Traditional Chinese Windows (its ANSI is Big5) saving a file

@@ -275,8 +275,10 @@ bool Bigpeice_CutFitsKind(const TRunState& R, const TBigpeice& S, int kind);
 // A layout (the sheets from `head` on) that cuts a kind more often than it
 // holds books those sheets, as far as their cut fits, on kinds of the same
 // glass and sheet with other trims that have sheets left; a group of
-// identical sheets is split where only some of it moves. Nothing changes
-// where the run has no two such kinds.
+// identical sheets is split where only some of it moves. Where that leaves a
+// kind over its count, sheets move in chains of such kinds (augmenting paths)
+// until the layout is within the counts, or no chain reaches a kind with
+// sheets left. Nothing changes where the run has no two such kinds.
 void Bigpeice_BookOverrunOnOtherTrims(TRunState& R, TBigpeiceLink* head);
 // Books the order lines a group's blocks already name (a block's own line or
 // its customer list, as a result file keeps them) for all its identical

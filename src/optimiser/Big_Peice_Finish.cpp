@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -302,6 +303,154 @@ bool Bigpeice_CutFitsKind(const TRunState& R, const TBigpeice& S, int kind) {
   return fits;
 }
 
+namespace {
+
+// The lots a sheet group can stand on: the sheets it has on each kind, and
+// the kinds of its glass and size whose trims its cut fits.
+struct TLotGroup {
+  TBigpeiceLink* link;
+  std::vector<long long> on;
+  std::vector<char> fits;
+};
+
+// Kinds of one glass and size differ in their trims: ordered by them, the
+// chains are sought alike however the stock rows are listed.
+bool LotTakenBefore(const TRunState& R, int a, int b) {
+  const TBPeice& x = R.StockTable[static_cast<std::size_t>(a)];
+  const TBPeice& y = R.StockTable[static_cast<std::size_t>(b)];
+  if (std::tie(x.Tx1, x.Ty1, x.Tx2, x.Ty2) != std::tie(y.Tx1, y.Ty1, y.Tx2, y.Ty2))
+    return std::tie(x.Tx1, x.Ty1, x.Tx2, x.Ty2) < std::tie(y.Tx1, y.Ty1, y.Tx2, y.Ty2);
+  return a < b;
+}
+
+// One step of a chain, kept at the kind it reaches: sheets of group `group`
+// come there from kind `from`.
+struct TLotStep {
+  int from = -1;
+  int group = -1;
+};
+
+// The shortest chain of moves, kinds in trims order and groups in list order,
+// from the over-count kind `start` to a kind with sheets left; the kind it
+// ends at, or -1 when every kind it reaches is used up.
+int FindLotChain(const std::vector<TLotGroup>& groups, const std::vector<std::vector<int>>& others,
+                 const std::vector<long long>& room, int start, std::vector<TLotStep>& step) {
+  step.assign(room.size(), TLotStep{});
+  std::vector<char> seen(room.size(), 0);
+  std::vector<int> queue{start};
+  seen[static_cast<std::size_t>(start)] = 1;
+  for (std::size_t at = 0; at < queue.size(); ++at) {
+    const int a = queue[at];
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      if (groups[g].on[static_cast<std::size_t>(a)] <= 0) continue;
+      for (const int b : others[static_cast<std::size_t>(a)]) {
+        const std::size_t bi = static_cast<std::size_t>(b);
+        if (seen[bi] || !groups[g].fits[bi]) continue;
+        seen[bi] = 1;
+        step[bi] = {a, static_cast<int>(g)};
+        if (room[bi] > 0) return b;
+        queue.push_back(b);
+      }
+    }
+  }
+  return -1;
+}
+
+// The groups' sheets booked as `groups` holds them: a group keeps its kind
+// where sheets stay on it, and each other kind it takes becomes a group of
+// its own beside it.
+void ApplyLotGroups(TRunState& R, const std::vector<TLotGroup>& groups, const std::vector<int>& keyOrder) {
+  for (const TLotGroup& g : groups) {
+    TBigpeice& S = *g.link->Sheet;
+    const std::size_t home = static_cast<std::size_t>(S.StockKind);
+    if (g.on[home] == S.IdenticalSheets) continue;
+    bool first = g.on[home] <= 0;
+    if (!first) S.IdenticalSheets = static_cast<int>(g.on[home]);
+    for (const int k : keyOrder) {
+      const long long n = g.on[static_cast<std::size_t>(k)];
+      if (n <= 0 || static_cast<std::size_t>(k) == home) continue;
+      if (first) {
+        S.IdenticalSheets = static_cast<int>(n);
+        S.StockKind = S.BestKind = k;
+        first = false;
+        continue;
+      }
+      TBigpeiceLink* moved = Bigpeice_Clone(R, g.link);
+      moved->Sheet->IdenticalSheets = static_cast<int>(n);
+      moved->Sheet->StockKind = moved->Sheet->BestKind = k;
+      moved->Prev = g.link;
+      moved->Next = g.link->Next;
+      if (g.link->Next) g.link->Next->Prev = moved;
+      g.link->Next = moved;
+    }
+  }
+}
+
+// Where moving a sheet to another lot of its glass does not do, sheets are
+// moved in chains: one to a lot that is used up, one of that lot's sheets on
+// to a further lot, until a lot with sheets left is reached. Such chains
+// (augmenting paths of the sheets' matching to lots) book the layout within
+// the stock whenever any booking of its sheets on lots their cuts fit does.
+void BookOverrunAlongChains(TRunState& R, TBigpeiceLink* head, std::vector<std::vector<int>> others,
+                            std::vector<long long> used) {
+  const int kinds = R.StockLast + 1;
+  std::vector<int> keyOrder(static_cast<std::size_t>(kinds));
+  for (int k = 0; k < kinds; ++k) keyOrder[static_cast<std::size_t>(k)] = k;
+  auto before = [&R](int a, int b) { return LotTakenBefore(R, a, b); };
+  std::sort(keyOrder.begin(), keyOrder.end(), before);
+  for (std::vector<int>& o : others) std::sort(o.begin(), o.end(), before);
+  std::vector<long long> room(static_cast<std::size_t>(kinds));
+  for (int k = 0; k < kinds; ++k)
+    room[static_cast<std::size_t>(k)] =
+        std::max(R.StockTable[static_cast<std::size_t>(k)].Quantity, 0) - used[static_cast<std::size_t>(k)];
+  std::vector<TLotGroup> groups;
+  for (TBigpeiceLink* l = head; l; l = l->Next) {
+    const TBigpeice& S = *l->Sheet;
+    if (!S.Used || S.StockKind < 0 || S.StockKind >= kinds) continue;
+    const std::size_t home = static_cast<std::size_t>(S.StockKind);
+    if (others[home].empty()) continue;
+    TLotGroup g{l, std::vector<long long>(static_cast<std::size_t>(kinds), 0),
+                std::vector<char>(static_cast<std::size_t>(kinds), 0)};
+    g.on[home] = S.IdenticalSheets;
+    g.fits[home] = 1;
+    for (const int b : others[home]) g.fits[static_cast<std::size_t>(b)] = Bigpeice_CutFitsKind(R, S, b);
+    groups.push_back(std::move(g));
+  }
+  std::vector<char> stuck(static_cast<std::size_t>(kinds), 0);
+  std::vector<TLotStep> step;
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const int s : keyOrder) {
+      const std::size_t si = static_cast<std::size_t>(s);
+      if (room[si] >= 0 || stuck[si]) continue;
+      const int end = FindLotChain(groups, others, room, s, step);
+      if (end < 0) {
+        // Every kind this one reaches is used up, and no later chain passes through them.
+        stuck[si] = 1;
+        continue;
+      }
+      long long n = std::min(-room[si], room[static_cast<std::size_t>(end)]);
+      for (int b = end; b != s; b = step[static_cast<std::size_t>(b)].from) {
+        const TLotStep& e = step[static_cast<std::size_t>(b)];
+        n = std::min(n, groups[static_cast<std::size_t>(e.group)].on[static_cast<std::size_t>(e.from)]);
+      }
+      for (int b = end; b != s; b = step[static_cast<std::size_t>(b)].from) {
+        const TLotStep& e = step[static_cast<std::size_t>(b)];
+        TLotGroup& g = groups[static_cast<std::size_t>(e.group)];
+        g.on[static_cast<std::size_t>(e.from)] -= n;
+        g.on[static_cast<std::size_t>(b)] += n;
+      }
+      room[si] += n;
+      room[static_cast<std::size_t>(end)] -= n;
+      moved = true;
+      break;
+    }
+  }
+  ApplyLotGroups(R, groups, keyOrder);
+}
+
+}  // namespace
+
 void Bigpeice_BookOverrunOnOtherTrims(TRunState& R, TBigpeiceLink* head) {
   const int kinds = R.StockLast + 1;
   std::vector<std::vector<int>> others(static_cast<std::size_t>(std::max(kinds, 0)));
@@ -351,6 +500,8 @@ void Bigpeice_BookOverrunOnOtherTrims(TRunState& R, TBigpeiceLink* head) {
       break;
     }
   }
+  for (int k = 0; k < kinds; ++k)
+    if (room(k) < 0) return BookOverrunAlongChains(R, head, others, std::move(used));
 }
 
 void Bigpeice_ClearCustomerLists(TBigpeice& S) {

@@ -254,9 +254,24 @@ void TCut_Best::BookPooledSheets() {
 
 namespace {
 
-std::string KindName(const TBPeice& k) {
+// Another kind of the run is the same glass and sheet in a lot with other
+// trims: glass and size alone do not tell the operator which lot is meant.
+bool HasLotWithOtherTrims(const TRunState& R, const TBPeice& k) {
+  for (int i = 0; i <= R.StockLast; ++i)
+    if (SameSheetOtherTrims(R.StockTable[static_cast<std::size_t>(i)], k)) return true;
+  return false;
+}
+
+// "修边X1 30 修边Y1 30 修边X2 30 修边Y2 30": the trims as the stock list's columns show them.
+std::string TrimsText(const TBPeice& k) {
+  return "修边X1 " + FloatToText(k.Tx1) + " 修边Y1 " + FloatToText(k.Ty1) + " 修边X2 " + FloatToText(k.Tx2) +
+         " 修边Y2 " + FloatToText(k.Ty2);
+}
+
+std::string KindName(const TRunState& R, const TBPeice& k) {
   std::string name = k.Type.empty() ? std::string() : k.Type + " ";
   name += FloatToText(k.SheetLength) + "x" + FloatToText(k.SheetWidth);
+  if (HasLotWithOtherTrims(R, k)) name += "(" + TrimsText(k) + ")";
   if (k.FromRemainder) name += "(余料)";
   return name;
 }
@@ -266,7 +281,7 @@ std::string KindNames(const TRunState& R, const std::vector<int>& kinds) {
   for (const int k : kinds) {
     if (k < 0 || k > R.StockLast) continue;
     if (!names.empty()) names += "、";
-    names += KindName(R.StockTable[static_cast<std::size_t>(k)]);
+    names += KindName(R, R.StockTable[static_cast<std::size_t>(k)]);
   }
   return names;
 }

@@ -8,6 +8,30 @@
 
 namespace vetrix {
 
+namespace {
+
+// Told where sectors ganged on one glass take more than ordering each alone.
+constexpr const char* kMsgGangTakesMoreGlass = "组拼后的材料面积大于各个扇形单独下料的材料面积之和。";
+
+}  // namespace
+
+// Sectors of about a quarter turn and more leave wide corners between
+// neighbours, so a row or fan of them can take more glass than its copies
+// each ordered alone.
+bool TPie_Cad::GangTakesMoreGlass(const TCircle_Pie& gang, const TOrderFields& f) {
+  if (gang.JoinCount <= 1) return false;
+  TCircle_Pie one;
+  WriteOrderFields(one, f);
+  one.Radius = gang.Radius;
+  one.Kind = gang.Kind;
+  one.PieAngleDeg = gang.PieAngleDeg;
+  one.ChordWidth = gang.ChordWidth;
+  one.JoinCount = 1;
+  Pie_Solve(one);
+  const double alone = gang.JoinCount * one.MaterialLength * one.MaterialWidth;
+  return gang.MaterialLength * gang.MaterialWidth > alone * (1 + 1e-9);
+}
+
 TPie_Cad::TPie_Cad(TShapeForm& form, TBuilderEnv& env)
     : TPrimitive_Cad("TPie_Cad", TShapeListKind::Pies, form, env) {}
 
@@ -78,6 +102,7 @@ std::unique_ptr<TBasicShape> TPie_Cad::Build() {
     Message(kMsgZeroSize);
     return nullptr;
   }
+  if (GangTakesMoreGlass(*p, f)) Message(kMsgGangTakesMoreGlass);
   p->Area = p->MaterialLength * p->MaterialWidth;
   double a = p->MaterialLength, b = p->MaterialWidth;
   p->Scale = Cad_ScaleFactor(a, b);

@@ -13,6 +13,10 @@ class TPie_Cad : public TPrimitive_Cad {
  protected:
   std::unique_ptr<TBasicShape> Build() override;
   void DrawShape(TBasicShape& shape) override;
+
+ private:
+  // The gang's glass is more than its copies' glass each ordered alone.
+  static bool GangTakesMoreGlass(const TCircle_Pie& gang, const TOrderFields& f);
 };
 
 }  // namespace vetrix

@@ -720,6 +720,53 @@ TEST(LimitedStock, WithoutALayoutShownNoKindIsNamedUnlessTheCountsProveItShort) 
 }
 
 
+// The racks hold one glass and size in two lots that differ in their trims
+// (the second typed with wider trims for damaged edges). The pieces fit only
+// the clean lot, so it is the one short, or the one the layout on show cuts
+// past its count: the message names that lot by its trims, as the stock list
+// shows them. A kind with no other lot of its glass and size is named as
+// before, by glass and size alone.
+TEST(LimitedStock, AKindShortOrOverItsCountIsNamedByItsTrimsBesideAnotherLotOfItsGlassAndSize) {
+  const std::string clean = "白玻 3000x2000(修边X1 0 修边Y1 0 修边X2 0 修边Y2 0)";
+  const std::string over = std::string(kStockNotFoundText) + "\n" + kStockOverKindsText;
+  // Two pieces that cannot share a sheet: the counts prove one clean sheet short.
+  const std::vector<Piece> twoAlone = {{3000, 1970, 2}};
+  // On two clean sheets: the strip shares a sheet with neither tall piece,
+  // but the counts do not show it.
+  const std::vector<Piece> tallAndStrip = {{3000, 1970, 2}, {3000, 40, 1}};
+  struct Case {
+    const char* name;
+    std::vector<Piece> pieces;
+    std::vector<Stock> stocks;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"short, beside a trimmed lot", twoAlone,
+       {{"白玻", 3000, 2000, 1}, {"白玻", 3000, 2000, 5, false, 30}}, StockShort(clean)},
+      {"short, the trimmed lot listed first", twoAlone,
+       {{"白玻", 3000, 2000, 5, false, 30}, {"白玻", 3000, 2000, 1}}, StockShort(clean)},
+      {"over its count, beside a trimmed lot", tallAndStrip,
+       {{"白玻", 3000, 2000, 2}, {"白玻", 3000, 2000, 5, false, 30}}, over + clean},
+      {"short, beside another glass with trims", twoAlone,
+       {{"白玻", 3000, 2000, 1}, {"绿玻", 3000, 2000, 5, false, 30}}, StockShort("白玻 3000x2000")},
+      {"short, beside a trimmed lot of another size", twoAlone,
+       {{"白玻", 3000, 2000, 1}, {"白玻", 3300, 1800, 5, false, 30}}, StockShort("白玻 3000x2000")},
+      {"over its count, alone", tallAndStrip, {{"白玻", 3000, 2000, 2}}, over + "白玻 3000x2000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Driver d(c.pieces, c.stocks);
+    d.settings.LimitedStock = true;
+    d.settings.QualityLevel = 2;
+    d.cut.GeneticSearch.Threads = 1;
+    d.Run();
+    ASSERT_NE(d.cut.Results, nullptr);
+    d.ExpectSoundResults(false);
+    ASSERT_EQ(d.svc.Messages().size(), 1u);
+    EXPECT_EQ(d.svc.Messages()[0].text, c.text);
+  }
+}
+
 // The operator's 停止 answered at a progress step of the search (one comes
 // after every sheet and after every layout). At the step after its last
 // layout nothing was left to do: the run says that the search ended, as a

@@ -559,6 +559,103 @@ TEST(TwinRows, ASheetPastItsRowsCountGoesToTheOtherLotOfItsGlassWhereItsCutFitsT
   }
 }
 
+// One glass and sheet in three lots typed with trims of 0, 20 and 40 all
+// round, and a witness of one piece a sheet: each piece on the lot the
+// witness gives it, laid at that lot's trims. A piece longer than the
+// usable length of the wider-trimmed lots fits only the narrower ones.
+struct NestedLotOrder {
+  const char* name;
+  std::vector<int> held;  // sheets of the lots of trims 0, 20, 40
+  struct Sheet {
+    double length, width;
+    int lot;
+  };
+  std::vector<Sheet> sheets;
+};
+TwinOrder NestedLots(const NestedLotOrder& o) {
+  TwinOrder m;
+  const double trims[3] = {0, 20, 40};
+  for (int r = 0; r < 3; ++r)
+    m.rows.push_back({kLot.length, kLot.width, o.held[static_cast<std::size_t>(r)], 100, "白玻", false, trims[r]});
+  std::map<std::pair<double, double>, int> kindOf;
+  for (const NestedLotOrder::Sheet& h : o.sheets) {
+    const auto [it, added] = kindOf.insert({{h.length, h.width}, static_cast<int>(m.pieces.size())});
+    if (added) m.pieces.push_back({h.length, h.width, 0});
+    m.pieces[static_cast<std::size_t>(it->second)].quantity += 1;
+    check::Sheet sheet = HandSheet(kLot.length, kLot.width, h.lot);
+    const double at = trims[h.lot];
+    sheet.tx1 = sheet.ty1 = sheet.tx2 = sheet.ty2 = at;
+    sheet.blocks.push_back({0, it->second, at, at, at + h.length, at + h.width, h.length, h.width, 1});
+    m.hand.push_back(sheet);
+  }
+  return m;
+}
+
+// Three lots of one glass and size that differ only in their trims, the
+// stock tight, and the layout of a run as a search may show it: a piece that
+// fits only the clean lot and a narrower one that fits the clean and the
+// middle lots on the clean lot, and a piece that fits every lot on the
+// middle one. No
+// sheet can go on its own to a lot with sheets left; the layout is within
+// the stock once the middle lot's sheet goes to the widest-trimmed lot and
+// the narrow piece's sheet from the clean lot to the middle one, and that is
+// the booking, in every order of the rows and whether the run had one thread
+// or four. Once with one sheet of each, once with groups of two alike.
+TEST(TwinRows, SheetsPastTheirLotsCountAreBookedAlongAChainOfLotsTheirCutsFit) {
+  for (const int copies : {1, 2}) {
+    SCOPED_TRACE(std::to_string(copies) + " of each sheet");
+    NestedLotOrder o{"", {copies, copies, copies}, {}};
+    for (int c = 0; c < copies; ++c)
+      o.sheets.insert(o.sheets.end(), {{4180, 1500, 0}, {4150, 850, 1}, {4100, 1400, 2}});
+    const TwinOrder m = NestedLots(o);
+    ExpectWitnessSound(m);
+    for (const std::vector<std::size_t>& order : RowOrders(m.rows.size()))
+      for (const int threads : {1, 4}) {
+        std::string listed;
+        for (std::size_t i : order) listed += std::to_string(i);
+        SCOPED_TRACE("rows listed " + listed + ", threads " + std::to_string(threads));
+        std::vector<Stock> rows;
+        for (std::size_t i : order) rows.push_back(m.rows[i]);
+        testrun::Driver d(m.pieces, rows);
+        d.settings.LimitedStock = true;
+        d.cut.GeneticSearch.Threads = threads;
+        d.Run();
+        ASSERT_NE(d.cut.Results, nullptr);
+        auto lotOf = [&d](double trim) {
+          for (int k = 0; k <= d.R.StockLast; ++k)
+            if (d.R.StockTable[static_cast<std::size_t>(k)].Tx1 == trim) return k;
+          return -1;
+        };
+        // The piece a sheet holds, told by its width.
+        auto pieceWidth = [](const TBigpeice& S) {
+          const check::Block b = check::FromRecord(S).blocks.at(0);
+          return std::min(b.x2 - b.x1, b.y2 - b.y1);
+        };
+        const std::map<double, double> shownOn = {{1500, 0}, {850, 0}, {1400, 20}};
+        const std::map<double, double> bookedOn = {{1500, 0}, {850, 20}, {1400, 40}};
+        TBigpeiceLink* sheets = d.cut.Results->Solution.Sheets;
+        for (TBigpeiceLink* l = sheets; l; l = l->Next) {
+          Bigpeice_Compute(d.R, *l->Sheet);
+          l->Sheet->StockKind = l->Sheet->BestKind = lotOf(shownOn.at(pieceWidth(*l->Sheet)));
+        }
+        Bigpeice_BookOverrunOnOtherTrims(d.R, sheets);
+        std::vector<check::Sheet> laid;
+        for (TBigpeiceLink* l = sheets; l; l = l->Next) {
+          Bigpeice_Compute(d.R, *l->Sheet);
+          laid.push_back(check::FromRecord(*l->Sheet));
+          for (const std::string& f : check::CheckSheet(laid.back(), check::PiecesOf(d.R), d.cut.BreakDistance))
+            ADD_FAILURE() << f;
+          const double width = pieceWidth(*l->Sheet);
+          EXPECT_EQ(l->Sheet->StockKind, lotOf(bookedOn.at(width))) << "the piece " << width << " wide";
+        }
+        const auto counts = check::CountPieces(laid);
+        for (int i = 0; i <= d.R.RunLast; ++i)
+          EXPECT_EQ(counts.count(i) ? counts.at(i) : 0, d.R.PeiceTable[static_cast<std::size_t>(i)].Quantity);
+        for (const std::string& f : check::CheckStockCounts(laid, check::StockHeldOf(d.R, true))) ADD_FAILURE() << f;
+      }
+  }
+}
+
 // The lots differ at once in trims, price and store, and the clean lot is
 // held in two rows at other prices: the trimmed lot, cheaper and in the
 // remainder store, still takes the sheets whose cut fits its trims, in every

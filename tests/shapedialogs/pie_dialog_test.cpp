@@ -49,6 +49,7 @@ class PieDialogTest : public DialogFixture {
 };
 
 constexpr const char* kAcross = "RadioButton3";
+constexpr const char* kMoreGlass = "组拼后的材料面积大于各个扇形单独下料的材料面积之和。";
 constexpr const char* kUp = "RadioButton4";
 constexpr const char* kFan = "RadioButton5";
 
@@ -68,17 +69,17 @@ TEST_F(PieDialogTest, GangedCountIsCutOrTheCountThatFitsIsWrittenBackAndTold) {
   struct Case {
     const char *angle, *count, *direction;
     const char* shown;     // the field after the design
-    std::string told;      // the message, "" for none
+    std::vector<std::string> told;  // the messages
   } cases[] = {
-      {"180", "2", kAcross, "1", alone},
-      {"180", "2", kUp, "1", alone},
-      {"180", "2", kFan, "1", alone},
-      {"200", "3", kAcross, "1", alone},
-      {"100", "4", kFan, "3", "旋转组拼最多能排下3个扇形，组拼数量已改为3。"},
-      {"30", "13", kFan, "12", "旋转组拼最多能排下12个扇形，组拼数量已改为12。"},
-      {"30", "12", kFan, "12", ""},
-      {"170", "3", kAcross, "3", ""},
-      {"90", "4", kUp, "4", ""},
+      {"180", "2", kAcross, "1", {alone}},
+      {"180", "2", kUp, "1", {alone}},
+      {"180", "2", kFan, "1", {alone}},
+      {"200", "3", kAcross, "1", {alone}},
+      {"100", "4", kFan, "3", {"旋转组拼最多能排下3个扇形，组拼数量已改为3。", kMoreGlass}},
+      {"30", "13", kFan, "12", {"旋转组拼最多能排下12个扇形，组拼数量已改为12。"}},
+      {"30", "12", kFan, "12", {}},
+      {"170", "3", kAcross, "3", {}},
+      {"90", "4", kUp, "4", {kMoreGlass}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.angle) + " x " + c.count + " " + c.direction);
@@ -89,16 +90,16 @@ TEST_F(PieDialogTest, GangedCountIsCutOrTheCountThatFitsIsWrittenBackAndTold) {
     EXPECT_EQ(Text(d, "Edit21"), c.shown);
     std::vector<std::string> told;
     for (const auto& m : services.Messages()) told.push_back(m.text);
-    EXPECT_EQ(told, c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+    EXPECT_EQ(told, c.told);
     ASSERT_EQ(app.SpecialShapes.size(), 1u);
     const CutCopies cut = CopiesOf(*app.SpecialShapes[0]);
     EXPECT_EQ(cut.arcs, std::stoi(c.shown));
     EXPECT_EQ(cut.lines, 2 * std::stoi(c.shown));
-    // Designed again, the count written back stands without a word.
+    // Designed again, the count written back stands without a word about it.
     services.Clear();
     Click(d, "Button3");
     EXPECT_EQ(Text(d, "Edit21"), c.shown);
-    EXPECT_TRUE(services.Messages().empty());
+    for (const auto& m : services.Messages()) EXPECT_EQ(m.text, kMoreGlass);
   }
 }
 
@@ -118,7 +119,8 @@ TEST_F(PieDialogTest, GangedRowTakesNoMoreGlassThanItsCopiesSideBySide) {
           Open();
           AddGanged(angle, count, spacing, direction);
           const std::string name = std::string(angle) + "x" + count + " s" + spacing + " " + direction;
-          EXPECT_TRUE(services.Messages().empty()) << name << ": " << services.LastMessage();
+          // Wide sectors may be told that the gang takes more glass; nothing else is said.
+          for (const auto& m : services.Messages()) EXPECT_EQ(m.text, kMoreGlass) << name;
           if (app.SpecialShapes.size() != 1) {
             ADD_FAILURE() << name << ": not added";
             continue;
@@ -165,6 +167,37 @@ for line in open(sys.argv[1]):
   EXPECT_EQ(PythonOutput("'" + (tmp.path() / "judge.py").string() + "' '" +
                          (tmp.path() / "rows.txt").string() + "'"),
             "");
+}
+
+// A gang whose glass is more than its copies' glass each ordered alone says
+// so on Design, and is still added as typed; one that takes no more says
+// nothing: two quarter circles in a row, or three in a fan, take about a
+// fifth and a third more glass than the sectors one by one.
+TEST_F(PieDialogTest, AGangThatTakesMoreGlassThanItsCopiesAloneSaysSo) {
+  struct Case {
+    const char *angle, *count, *direction;
+    bool told;
+  } cases[] = {
+      {"90", "2", kAcross, true},  {"90", "3", kFan, true},     {"100", "2", kUp, true},
+      {"120", "3", kAcross, true}, {"60", "3", kAcross, false}, {"30", "12", kFan, false},
+      {"90", "1", kAcross, false}, {"170", "2", kAcross, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.angle) + " x " + c.count + " " + c.direction);
+    app.SpecialShapes.clear();
+    services.Clear();
+    TCadPie& d = Open();
+    Type(d, "Edit6", "600");
+    Type(d, "Edit7", c.angle);
+    Type(d, "Edit21", c.count);
+    ClickRadio(c.direction);
+    Click(d, "Button1");
+    std::vector<std::string> told;
+    for (const auto& m : services.Messages()) told.push_back(m.text);
+    EXPECT_EQ(told, c.told ? std::vector<std::string>{kMoreGlass} : std::vector<std::string>{});
+    ASSERT_EQ(app.SpecialShapes.size(), 1u);
+    EXPECT_EQ(static_cast<int>(app.SpecialShapes[0]->Arcs.size()), std::stoi(c.count));
+  }
 }
 
 // Two sectors of 170 degrees, radius 1000, side by side on 4,024.78 mm of

@@ -284,15 +284,18 @@ TEST_F(ShapeLibraryTest, OneShapePerFamilyReachesTheOrderFromThePalette) {
 
 // The half circle and the fanned sectors of the library, typed with more
 // copies than go on their glass: the dialog writes back the count it cuts and
-// says so, and the order row holds that many sectors.
+// says so (and that the fan of wide sectors takes more glass than the sectors
+// one by one), and the order row holds that many sectors.
 TEST_F(ShapeLibraryTest, TheSectorEntriesCutTheCountTheirDialogShows) {
   struct Entry {
     int button;
     const char *angle, *count;
-    const char *shown, *told;
+    const char* shown;
+    std::vector<std::string> told;
   } entries[] = {
-      {25, nullptr, "2", "1", "圆心角大于或等于180度的扇形不能组拼，组拼数量已改为1。"},
-      {13, "100", "4", "3", "旋转组拼最多能排下3个扇形，组拼数量已改为3。"},
+      {25, nullptr, "2", "1", {"圆心角大于或等于180度的扇形不能组拼，组拼数量已改为1。"}},
+      {13, "100", "4", "3",
+       {"旋转组拼最多能排下3个扇形，组拼数量已改为3。", "组拼后的材料面积大于各个扇形单独下料的材料面积之和。"}},
   };
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.button);
@@ -310,7 +313,9 @@ TEST_F(ShapeLibraryTest, TheSectorEntriesCutTheCountTheirDialogShows) {
     QTest::mouseClick(qobject_cast<QAbstractButton*>(d->Control("Button1")), Qt::LeftButton);
     test::Settle();
     EXPECT_EQ(d->Text("Edit21"), e.shown);
-    EXPECT_EQ(f.fake.LastMessage(), e.told);
+    std::vector<std::string> told;
+    for (const auto& m : f.fake.Messages()) told.push_back(m.text);
+    EXPECT_EQ(told, e.told);
     ASSERT_EQ(App().SpecialShapes.size(), before + 1);
     EXPECT_EQ(App().SpecialShapes.back()->Arcs.size(), static_cast<size_t>(std::stoi(e.shown)));
     d->close();

@@ -855,7 +855,7 @@ TEST(SettingsFiles, AFileAnEditorMisreadWhileTheProgramRanIsLeftAndItsNoteQuotes
   ASSERT_TRUE(files.Make());
   ASSERT_TRUE(files.Put([](const std::string& b) { return b; }));
   const auto file = files.f.Home() / "Vetrix.ini";
-  const std::string saved = ReadInPage(files.bytes["Vetrix.ini"], "ISO-8859-1");
+  const std::string saved = test::ReadInCodePage(files.bytes["Vetrix.ini"], "ISO-8859-1");
   const std::vector<std::string> said = StartAndExit(files.f, [&] {
     Forms().DataInput->Control<QLineEdit>("Edit8")->setText("30");
     ASSERT_TRUE(WriteFileAtomic(file, saved));

@@ -918,10 +918,21 @@ struct World {
       if (!any) break;
     }
     // The window manager gives the keyboard back to the input window.
-    if (w->isVisible() && !w->isActiveWindow()) {
-      w->activateWindow();
-      (void)QTest::qWaitForWindowActive(w, 1000);
-    }
+    Activate();
+  }
+  // Makes the input window the active one, as a window manager does for a
+  // window shown again and as the operator's click into the window does:
+  // keys reach only the active window, and a click into another activates
+  // it first. On an X server without a window manager, the input window
+  // hidden behind a shape's dialog and shown again keeps the server's
+  // keyboard but is no active window to its widgets; a click there moves
+  // the keyboard between its controls without telling them, and keys would
+  // go into a cell no operator could type into.
+  void Activate() {
+    if (!w->isVisible() || QApplication::activeWindow() == w) return;
+    w->activateWindow();
+    if (QTest::qWaitFor([this] { return QApplication::activeWindow() == w; }, 1000)) return;
+    if (QGuiApplication::focusWindow() == w->windowHandle()) QApplication::setActiveWindow(w);
   }
 
   // Rows of `before` that `after` does not show alike, for a message.
@@ -1031,6 +1042,7 @@ struct World {
 
   // Plays one action and checks what must hold after it.
   std::optional<std::string> Step(const Action& a) {
+    Activate();
     // What the keyboard is in before the action.
     int editorGrid = -1;
     QLineEdit* editor = FocusedEditor(&editorGrid);

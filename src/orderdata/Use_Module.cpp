@@ -914,6 +914,13 @@ void TUse_Module::ReadLastPeiceNo() { PeiceNumbers.Last = ReadLastNo(ADOUsePeice
 void TUse_Module::ReadLastMetalNo() { MetalNumbers.Last = ReadLastNo(ADOMetalTable); }
 
 void TUse_Module::SortAndNumber(TDataSet& t, std::string_view sort, bool keepSort) {
+  // A row in edit is written first: posted after the numbering, it would put
+  // its old number back beside the new ones and its values could land under
+  // the number another row now has.
+  if (t.State() != TDataSetState::Browse && !t.Post()) {
+    ReportWriteFailure(t);
+    return;
+  }
   TControlsGuard quiet(t);
   {
     // Numbered over every row, so rows hidden by a filter keep distinct numbers.

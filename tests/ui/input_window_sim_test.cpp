@@ -12,18 +12,20 @@
 // 选用 of common sizes. A command given while a value is being typed acts
 // after the value is taken: the value is then in its own cell of its own
 // row, or the cell refused it and said so. After each command no row shown
-// before changed unless the command is one that rewrites rows, a row 选用
-// fills carries the default grinding, and after 保存 the keyboard stands
-// where it was or, when its question about an incomplete row was cancelled,
-// in that row; a range of cells pasted into a cell never stays in it as one
-// text. A value being typed is also mended with the cell editor's own
-// bindings of the platform (found at run time): each does in the cell what it
-// does in a line edit, the cell stays open, and no other row changes; the
-// menus' shortcuts other than the clipboard and delete keys reach the window
-// from an open cell, whatever the editor binds them to. Copies from a
-// spreadsheet and the window's own row copy come in either order before
-// Ctrl+V on a cell not opened: a spreadsheet's copy made last is what goes in
-// (or is refused, saying why), never the row.
+// before changed unless the command is one that rewrites rows (客户归类 only
+// orders the pieces and 尺寸归类 adds up the counts of equal sizes, each
+// after taking the value being typed), a row 选用 fills carries the default
+// grinding, and after 保存 the keyboard stands where it was or, when its
+// question about an incomplete row was cancelled, in that row; a range of
+// cells pasted into a cell never stays in it as one text. A value being
+// typed is also mended with the cell editor's own bindings of the platform
+// (found at run time): each does in the cell what it does in a line edit,
+// the cell stays open, and no other row changes; the menus' shortcuts other
+// than the clipboard and delete keys reach the window from an open cell,
+// whatever the editor binds them to. Copies from a spreadsheet and the
+// window's own row copy come in either order before Ctrl+V on a cell not
+// opened: a spreadsheet's copy made last is what goes in (or is refused,
+// saying why), never the row.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -371,6 +373,9 @@ bool RewritesValues(const std::string& name) {
   };
   return rewriting.count(name) > 0 || name.ends_with("/5") || name.ends_with("/8");  // a navigator's 删除, 取消编辑
 }
+
+// 客户归类 and 尺寸归类: the pieces grouped, no row's values but a count changed.
+bool GroupsPieces(const std::string& name) { return name == "Button16" || name == "Button19"; }
 
 // Commands that insert a row in place of the current one: it and the rows
 // after it move down by one number.
@@ -948,10 +953,21 @@ struct World {
       if (!any) break;
     }
     // The window manager gives the keyboard back to the input window.
-    if (w->isVisible() && !w->isActiveWindow()) {
-      w->activateWindow();
-      (void)QTest::qWaitForWindowActive(w, 1000);
-    }
+    Activate();
+  }
+  // Makes the input window the active one, as a window manager does for a
+  // window shown again and as the operator's click into the window does:
+  // keys reach only the active window, and a click into another activates
+  // it first. On an X server without a window manager, the input window
+  // hidden behind a shape's dialog and shown again keeps the server's
+  // keyboard but is no active window to its widgets; a click there moves
+  // the keyboard between its controls without telling them, and keys would
+  // go into a cell no operator could type into.
+  void Activate() {
+    if (!w->isVisible() || QApplication::activeWindow() == w) return;
+    w->activateWindow();
+    if (QTest::qWaitFor([this] { return QApplication::activeWindow() == w; }, 1000)) return;
+    if (QGuiApplication::focusWindow() == w->windowHandle()) QApplication::setActiveWindow(w);
   }
 
   // Rows of `before` that `after` does not show alike, for a message.
@@ -1040,6 +1056,61 @@ struct World {
     return std::nullopt;
   }
 
+  // 客户归类 and 尺寸归类 group the pieces, the value being typed taken
+  // first (shown before as typed): 客户归类 only orders the rows, each
+  // showing what a row showed before; 尺寸归类 adds the counts of equal
+  // sizes up (SizesAddedUp). No other grid changes.
+  std::optional<std::string> CheckGrouped(const Action& a, std::map<int, TRows>& before) {
+    for (int i : kCompared)
+      if (i != 0)
+        if (const std::string d = Changed(i, before[i], Shown(i)); !d.empty())
+          return "a row shown changed at " + Describe(a) + d;
+    std::vector<std::vector<std::string>> was, now;
+    for (const auto& [no, values] : before[0]) was.push_back(Normal(values));
+    for (const auto& [no, values] : Shown(0)) now.push_back(Normal(values));
+    const std::string d = a.text == "Button16" ? NotKept(0, Shown(0), was) : SizesAddedUp(was, now);
+    if (!d.empty()) return "the pieces are not only grouped at " + Describe(a) + d;
+    return std::nullopt;
+  }
+  // What differs from equal sizes (also turned) added up into one of their
+  // rows, for a message: every row shows what a row showed before but for
+  // its count, a row gone was added up into a row of its size, and every
+  // size keeps its number of pieces. The rows are the day's piece columns:
+  // customer, length, width, count, order code.
+  static std::string SizesAddedUp(const std::vector<std::vector<std::string>>& was,
+                                  const std::vector<std::vector<std::string>>& now) {
+    std::string d;
+    auto number = [](const std::string& v) { return QString::fromStdString(v).toDouble(); };
+    auto size = [&](const std::vector<std::string>& v) {
+      return std::pair(std::min(number(v[1]), number(v[2])), std::max(number(v[1]), number(v[2])));
+    };
+    std::map<std::pair<double, double>, std::pair<double, double>> pieces;  // before, after
+    for (const auto& v : was) pieces[size(v)].first += number(v[3]);
+    for (const auto& v : now) pieces[size(v)].second += number(v[3]);
+    for (const auto& [sides, count] : pieces)
+      if (std::fabs(count.first - count.second) > 1e-9)
+        d += "\n  " + QString::number(sides.second).toStdString() + "x" + QString::number(sides.first).toStdString() +
+             ": " + QString::number(count.first).toStdString() + " pieces before, " +
+             QString::number(count.second).toStdString() + " now";
+    auto line = [](const std::vector<std::string>& v) {
+      return "a row \"" + v[0] + "\" " + v[1] + "x" + v[2] + " ×" + v[3] + " \"" + v[4] + "\"";
+    };
+    auto butCount = [](const std::vector<std::string>& v) {
+      return [&v](const std::vector<std::string>& u) {
+        for (std::size_t k = 0; k < v.size(); ++k)
+          if (k != 3 && u[k] != v[k]) return false;
+        return true;
+      };
+    };
+    for (const auto& v : now)
+      if (std::none_of(was.begin(), was.end(), butCount(v))) d += "\n  " + line(v) + " no row showed before";
+    for (const auto& v : was)
+      if (std::none_of(now.begin(), now.end(), butCount(v)) &&
+          (number(v[3]) <= 0 || std::none_of(now.begin(), now.end(), [&](const auto& u) { return size(u) == size(v); })))
+        d += "\n  " + line(v) + " is gone, not added up into a row of its size";
+    return d;
+  }
+
   // Rows 选用 brought into the work sheet's pieces carry the default grinding.
   std::optional<std::string> CheckUsedGrinding(const TRows& before) {
     QTableView* view = Grid(0);
@@ -1081,6 +1152,7 @@ struct World {
 
   // Plays one action and checks what must hold after it.
   std::optional<std::string> Step(const Action& a) {
+    Activate();
     // What the keyboard is in before the action.
     int editorGrid = -1;
     QLineEdit* editor = FocusedEditor(&editorGrid);
@@ -1146,6 +1218,8 @@ struct World {
             return "a row shown changed at " + Describe(a) + d;
       if (a.kind == Kind::UseSmall && !Refusals(said))
         if (auto broke = CheckUsedGrinding(before[0])) return broke;
+      if (a.kind == Kind::Command && GroupsPieces(a.text) && !Refusals(said))
+        if (auto broke = CheckGrouped(a, before)) return broke;
     }
     if (a.kind == Kind::Save)
       if (auto broke = CheckSaveCursor(a, said, keyboardGrid, cellBefore, recordBefore)) return broke;
@@ -1345,10 +1419,14 @@ const std::vector<sim::Replay> kReplayedDays = {
     {101, 0, 6}, {102, 0, 5}, {103, 0, 5}, {91, 0, 2}, {92, 0, 2}, {93, 0, 2}, {1, 0, 10}, {3, 0, 8},
     // Faults found by the day and mended: a check box over a refused cell,
     // regrouping emptying a begun row, Shift+Tab into the row number, rows a
-    // save left out, a stock or piece row of values of its own dropped.
+    // save left out, a stock or piece row of values of its own dropped, a
+    // store's sort writing the row being typed back with its old number.
     {105, 7, 7}, {55505, 157, 157}, {12121, 65, 65}, {406968452, 8, 8}, {121, 28, 28}, {21, 0, 0},
     {21, 10, 10}, {123, 22, 22}, {2, 3, 3}, {623953162, 7, 7}, {33, 214, 214}, {44, 276, 276},
-    {66, 60, 60}, {416936311, 0, 0},
+    {66, 60, 60}, {416936311, 0, 0}, {867922380, 84, 84},
+    // Regressions: 客户归类 dropping a row begun by the insert of the
+    // overview's grid, 尺寸归类 dropping a row begun.
+    {7002, 180, 180}, {7006, 78, 78},
 };
 
 TEST(SimulatedDay, InputWindow) {

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
+#include <QWindow>
 #include <set>
 #include <sqlite3.h>
 #include <string>
@@ -19,6 +21,7 @@
 #include "platform/DataSet.h"
 #include "platform/Convert.h"
 #include "platform/qt/DBNavigator.h"
+#include "platform/qt/DataSetModel.h"
 #include "ui/InputData.h"
 #include "ui/Program.h"
 
@@ -118,14 +121,18 @@ TEST(StorePages, TypedStockRowsShowAreaMoneyAndTotalsAndMerge) {
 struct TSeedRow {
   std::vector<std::pair<const char*, TFieldValue>> fields;
 };
+// A store's table of `module` by the table's name.
+TDataSet* TableNamed(TUse_Module& module, const char* table) {
+  return table == std::string("WareHouse")      ? &module.ADOWareHouseTable
+         : table == std::string("StayMaterial") ? &module.ADORemainTable
+         : table == std::string("SmallPeice")   ? &module.ADOSmallTable
+         : table == std::string("Manager")      ? &module.ADOManagerTable
+                                                : &module.ADOResultTable;
+}
 void Seed(const test::UiFixture& f, const char* table, const std::vector<TSeedRow>& rows) {
   TUse_Module seed(App());
   ASSERT_TRUE(seed.DataModuleCreate(App().workFolder));
-  TDataSet* t = table == std::string("WareHouse")      ? &seed.ADOWareHouseTable
-                : table == std::string("StayMaterial") ? &seed.ADORemainTable
-                : table == std::string("SmallPeice")   ? &seed.ADOSmallTable
-                : table == std::string("Manager")      ? &seed.ADOManagerTable
-                                                       : &seed.ADOResultTable;
+  TDataSet* t = TableNamed(seed, table);
   int no = 0;
   for (const TSeedRow& r : rows) {
     t->Last();
@@ -487,6 +494,79 @@ TEST(StorePages, AnInsertedStoreRowIsNumberedAndWrittenInOneWriteTransaction) {
   EXPECT_EQ(store.AsString("No") + " " + store.AsString("Length"), "1 3000");
   store.Next();
   EXPECT_EQ(store.AsString("No") + " " + store.AsString("Length"), "2 2000");
+}
+
+// The six sorts of the store pages given while a width is still being typed
+// into the first row (no Tab, no Return): the width goes into its own row
+// before the rows are numbered in their new order, so each row keeps its own
+// values under a number of its own, and after the close box the database
+// holds what the grid showed. Before, the row in edit was written after the
+// numbering with its old number and the typed width: two rows showed No 1 and
+// the close box left the database with the old width under the other row's
+// number.
+TEST(StorePages, ASortTakesTheValueBeingTypedIntoItsOwnRow) {
+  struct Case {
+    const char* button;
+    const char* page;
+    const char* grid;
+    const char* table;
+  };
+  const Case cases[] = {
+      {"Button7", "TabSheet2", "WareHouseDBGridEh", "WareHouse"},   // 类型归类
+      {"Button8", "TabSheet2", "WareHouseDBGridEh", "WareHouse"},   // 厚度归类
+      {"Button9", "TabSheet5", "RemainDBGridEh", "StayMaterial"},   // 类型归类
+      {"Button10", "TabSheet5", "RemainDBGridEh", "StayMaterial"},  // 厚度归类
+      {"Button11", "TabSheet8", "SmallDBGridEh", "SmallPeice"},     // 类型归类
+      {"Button12", "TabSheet8", "SmallDBGridEh", "SmallPeice"},     // 厚度归类
+  };
+  // Both sorts put the second row first: its type sorts after the first's
+  // and it is the thicker.
+  auto row = [](const char* type, double thickness, double width) {
+    return TSeedRow{{{"Type", std::string(type)}, {"ThickNess", thickness}, {"Length", 2000.0},
+                     {"Width", width}, {"Quantity", std::int64_t{2}}}};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " of " + c.grid);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    Seed(f, c.table, {row("白玻", 5, 1000), row("绿玻", 8, 900)});
+    TProgram program;
+    TDataInput* w = program.DataInput();
+    test::Settle();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->PageControl()->setCurrentWidget(w->Control(c.page));
+    test::Settle();
+    auto* grid = w->Control<QTableView>(c.grid);
+    auto* model = qobject_cast<TDataSetModel*>(grid->model());
+    ASSERT_NE(model, nullptr);
+    TDataSet& store = model->DataSet();
+    int width = -1;
+    for (int k = 0; k < model->columnCount(); ++k)
+      if (model->FieldOf(k) == store.FieldIndex("Width")) width = k;
+    ASSERT_GE(width, 0);
+    ASSERT_EQ(GridRows(grid, width), "1:1000 2:900");
+    test::ClickCell(grid, 0, width);
+    test::TypeKeys(w, "1830");
+    auto* sort = w->Control<QPushButton>(c.button);
+    QTest::mouseClick(sort, Qt::LeftButton, Qt::NoModifier, sort->rect().center());
+    test::Settle();
+    EXPECT_EQ(GridRows(grid, width), "1:900 2:1830");
+    EXPECT_TRUE(f.fake.Messages().empty()) << f.fake.LastMessage();
+    w->windowHandle()->close();
+    test::Settle();
+    ASSERT_FALSE(w->isVisible()) << f.fake.LastMessage();
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QApplication::exec();
+    TUse_Module check(App());
+    ASSERT_TRUE(check.DataModuleCreate(App().workFolder));
+    TDataSet& t = *TableNamed(check, c.table);
+    t.SetSort("No");
+    std::string held;
+    for (t.First(); !t.Eof(); t.Next())
+      held += t.AsString("No") + ":" + t.AsString("Type") + ":" + t.AsString("Width") + " ";
+    EXPECT_EQ(held, "1:绿玻:900 2:白玻:1830 ");
+  }
 }
 
 }  // namespace

@@ -1426,7 +1426,7 @@ const std::vector<sim::Replay> kReplayedDays = {
     {66, 60, 60}, {416936311, 0, 0}, {867922380, 84, 84},
     // Regressions: 客户归类 dropping a row begun by the insert of the
     // overview's grid, 尺寸归类 dropping a row begun.
-    {7002, 180, 180}, {7006, 78, 78},
+    {7002, 180, 180}, {578877842, 72, 72},
 };
 
 TEST(SimulatedDay, InputWindow) {

@@ -1419,11 +1419,13 @@ const std::vector<sim::Replay> kReplayedDays = {
     {101, 0, 6}, {102, 0, 5}, {103, 0, 5}, {91, 0, 2}, {92, 0, 2}, {93, 0, 2}, {1, 0, 10}, {3, 0, 8},
     // Faults found by the day and mended: a check box over a refused cell,
     // regrouping emptying a begun row, Shift+Tab into the row number, rows a
-    // save left out, a stock or piece row of values of its own dropped, a
-    // store's sort writing the row being typed back with its old number.
+    // save left out, a stock or piece row of values of its own dropped. (A
+    // store's sort writing the row being typed back with its old number,
+    // found at a day the draws have since moved, is held by
+    // StorePages.ASortTakesTheValueBeingTypedIntoItsOwnRow.)
     {105, 7, 7}, {55505, 157, 157}, {12121, 65, 65}, {406968452, 8, 8}, {121, 28, 28}, {21, 0, 0},
     {21, 10, 10}, {123, 22, 22}, {2, 3, 3}, {623953162, 7, 7}, {33, 214, 214}, {44, 276, 276},
-    {66, 60, 60}, {416936311, 0, 0}, {867922380, 84, 84},
+    {66, 60, 60}, {416936311, 0, 0},
     // Regressions: 客户归类 dropping a row begun by the insert of the
     // overview's grid, 尺寸归类 dropping a row begun.
     {7002, 180, 180}, {578877842, 72, 72},

@@ -62,6 +62,14 @@ bool NameTaken(const std::filesystem::path& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
+// The set of an order's programs: named "<order><before><number><after>",
+// the number of `width` digits at least.
+TExportSetName OrderSet(const char* kind, const std::string& orderName, const char* before, const char* after,
+                        int width) {
+  const std::string order = SafeFileComponent(orderName);
+  return {kind, order, {order + before, after}, width};
+}
+
 // "0.00" form of a value already rounded to hundredths.
 std::string TwoDecimals(double v) {
   std::string s = FixedPointText(RoundTo(v, 2), 2);
@@ -196,6 +204,8 @@ bool TCut_Machine::Place(TFileSet& files, const TMachineJob& job, const std::fil
     services_.MessageBox(kFileOutputTitle, EarlierProgramsUnnotedText(Utf8Of(folder), outcome.keptUnnoted));
   if (!outcome.changed.empty())
     services_.MessageBox(kFileOutputTitle, EarlierProgramsChangedText(Utf8Of(folder), outcome.changed));
+  if (!outcome.notProven.empty())
+    services_.MessageBox(kFileOutputTitle, ProgramsNotProvenText(Utf8Of(folder), outcome.notProven));
   if (!outcome.note.empty()) services_.MessageBox(kFileOutputTitle, outcome.note);
   if (!outcome.unprovenTemporaries.empty())
     services_.MessageBox(kFileOutputTitle, UnprovenTemporariesText(Utf8Of(folder), outcome.unprovenTemporaries));
@@ -263,7 +273,7 @@ bool TCut_Machine::ExportChampion(const std::string& fileName, const TBigpeiceLi
     words->SetFileName(name);
     if (!WriteFile(files, folder / PathOf(name), sheet, job, *words)) return false;
   }
-  if (!Place(files, job, folder, {"Champion", stem})) return false;
+  if (!Place(files, job, folder, {"Champion", stem, {stem + "_", ".Sia"}, 1})) return false;
   Report(job, "Osia");
   return true;
 }
@@ -285,7 +295,7 @@ bool TCut_Machine::ExportGcode(const std::string& chosenName, const TBigpeiceLin
     if (!WriteFile(files, folder / PathOf(GcodeFileName(stem, k, *n->Sheet)), *n->Sheet, job, *words))
       return false;
   }
-  if (!Place(files, job, folder, {"G-code", stem})) return false;
+  if (!Place(files, job, folder, {"G-code", stem, {stem + "_", "_", "_", "_", ".g"}, 1})) return false;
   Report(job);
   return true;
 }
@@ -304,7 +314,7 @@ bool TCut_Machine::ExportNcComma(const std::string& folderName, const std::strin
     if (!WriteFile(files, folder / PathOf(NcCommaFileName(orderName, n)), *s->Sheet, job, *words))
       return false;
   }
-  if (!Place(files, job, folder, {"comma NC", SafeFileComponent(orderName)})) return false;
+  if (!Place(files, job, folder, OrderSet("comma NC", orderName, "-", ".NC", 3))) return false;
   Report(job);
   return true;
 }
@@ -367,7 +377,9 @@ bool TCut_Machine::ExportBottero(const std::string& fileName, TBigpeiceLink* she
     StagingFailed(files);
     return giveBack();
   }
-  if (!Place(files, job, folder, {"Bottero", Utf8Of(file.filename())})) {
+  // Outlines are numbered on by a running counter, no order's own: the set's
+  // names follow no pattern of their own.
+  if (!Place(files, job, folder, {"Bottero", Utf8Of(file.filename()), {}, 1})) {
     // Outlines that will still be put in place keep their numbers.
     return placePending_ ? false : giveBack();
   }
@@ -391,7 +403,7 @@ bool TCut_Machine::ExportIvaco(const std::string& folderName, const std::string&
     if (!WriteFile(files, folder / PathOf(IvacoFileName(orderName, ++n)), sheet, job, *words))
       return false;
   }
-  if (!Place(files, job, folder, {"IVACO", SafeFileComponent(orderName)})) return false;
+  if (!Place(files, job, folder, OrderSet("IVACO", orderName, "-", ".gla", 3))) return false;
   Report(job);
   return true;
 }
@@ -437,7 +449,7 @@ bool TCut_Machine::ExportEagle(const std::string& folderName, const std::string&
       }
     }
   }
-  if (!Place(files, job, folder, {"Eagle", ""})) return false;
+  if (!Place(files, job, folder, {"Eagle", "", {SafeFileComponent(stem) + "-", ".Cp!"}, 3})) return false;
   Report(job);
   return true;
 }
@@ -456,7 +468,7 @@ bool TCut_Machine::ExportNcNumbered(const std::string& folderName, const std::st
     words->SetFileName(name);
     if (!WriteFile(files, folder / PathOf(name), *s->Sheet, job, *words)) return false;
   }
-  if (!Place(files, job, folder, {"N-numbered NC", SafeFileComponent(orderName)})) return false;
+  if (!Place(files, job, folder, OrderSet("N-numbered NC", orderName, "-", ".NC", 3))) return false;
   Report(job);
   return true;
 }
@@ -474,7 +486,7 @@ bool TCut_Machine::ExportMorningSun(const std::string& folderName, const std::st
     if (!WriteFile(files, folder / PathOf(MorningSunFileName(orderName, ++n)), *s->Sheet, job, *words))
       return false;
   }
-  if (!Place(files, job, folder, {"MorningSun", SafeFileComponent(orderName)})) return false;
+  if (!Place(files, job, folder, OrderSet("MorningSun", orderName, "", ".NC", 1))) return false;
   Report(job);
   return true;
 }
@@ -510,7 +522,7 @@ bool TCut_Machine::ExportCatch(const std::string& folderName, const std::string&
     if (!WriteFile(files, folder / PathOf(CatchFileName(orderName, ++n)), *s->Sheet, job, *words))
       return false;
   }
-  if (!Place(files, job, folder, {"CATCH", SafeFileComponent(orderName)})) return false;
+  if (!Place(files, job, folder, OrderSet("CATCH", orderName, "", "", 1))) return false;
   Report(job);
   return true;
 }
@@ -534,7 +546,7 @@ bool TCut_Machine::ExportCatchVariant(const std::string& folderName, const std::
       return false;
     }
   }
-  if (!Place(files, job, folder, {"CATCH", SafeFileComponent(orderName)})) {
+  if (!Place(files, job, folder, OrderSet("CATCH", orderName, "", "", 1))) {
     Flags = job.Flags;
     return false;
   }

@@ -153,8 +153,10 @@
 //   .vetrix-exports 没有记着..."), again at every export while it stands.
 //     MachineExportRecords.ProgramsRenewedWithTheSameBytesAreRemovedOrNamed
 //     MachineExportSticksNumberedAnew.AnUnnotedProgramHandedItsOldNumberAgainStaysAndIsNamed
-// - Of other bytes (edited, replaced): the operator's; kept, named once as
-//   changed (by the run that ends the journal), and it leaves the record.
+// - Of other bytes (edited, replaced): the operator's; kept, named as
+//   changed (by the run that ends the journal), and it leaves the record; a
+//   plain file there is named again at every later export of the set while
+//   it stands, as one of the set's pattern nothing knows (below).
 //   Not named where another working folder's later export wrote or kept it,
 //   nor once it is gone; put back with exactly the bytes written, it is an
 //   earlier program again.
@@ -173,6 +175,26 @@
 //   name stays, and is named.
 //     MachineExportRecords.TemporariesOfAnExportKilledBeforeItsJournalWaitForTheirFolderToComeBack
 //     MachineExportRecords.TemporariesNothingHereAccountsForStayAndAreNamed
+// - A plain file at a name of the set's own pattern ("<order>-<nnn>.gla",
+//   "<stem>_<n>.Sia", "<folder>-<nnn>.Cp!", ...) beside the new set that no
+//   record of this working folder and not the folder's note knows (another
+//   computer's or working folder's, its note gone; left by their cut-off
+//   export; brought back on a copy of the stick older than the record's
+//   memory; edited at the table; saved there by hand): any may be a program
+//   of the order, and nothing tells whether this program wrote it. It stays,
+//   and every export of the set names it while it stands. Another set's
+//   program the record or the note knows is that set's, and is not named.
+//   Bottero's outlines are numbered by a running counter, no order's own:
+//   its set has no pattern.
+//     MachineExportRecords.TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreNamedAtEveryExport
+//     MachineExportSticksTwoWorkingFolders.TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreNamedAtEveryExport
+//     MachineExportRecords.ASpareOlderThanTheRecordsMemoryLeavesNoProgramUnnamed
+//     MachineExportStickCopies.ASpareOlderThanTheRecordsMemoryLeavesNoProgramUnnamed
+//     MachineExportRecords.AProgramEditedAtTheTableIsNamedAtEveryExportWhileItStands
+//     MachineExportSticksJournals.AProgramEditedAtTheTableIsNamedAtEveryExportWhileItStands
+//     SimulatedDay.ExportFolders
+//     MachineExportRecords.AProgramChangedSinceItWasWrittenStays
+//     MachineExportRecords.AnExportRemovesOnlyWhatItsSetWroteThereBefore
 // - Everything else: left as it is, unnamed.
 //     MachineExportRecords.AnExportRemovesOnlyWhatItsSetWroteThereBefore
 //
@@ -226,9 +248,24 @@
 //     MachineExportRecords.AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove
 //     MachineExportSticks.APullWhereNothingWasToBeRemovedListsNoEmptyHeading
 //     MachineExportRecords.AKilledExportAndWhatTheOperatorDidThenLeaveHisFilesAndNameWhatIsNotInPlace
+//   A message says which export it speaks of: the export whose own folder
+//   goes away while it puts its programs in place says that this export is
+//   not completed; a start or a later export completing it speaks of the
+//   export cut off before.
+//     MachineExportRecords.AnExportWhoseFolderGoesAwayTellsItIsThisExportNotAnEarlierOne
 // - A journal completed late writes its set into the note as the folder
 //   holds it then: the sets other exports put there meanwhile stay known.
 //     MachineExportSticksTwoWorkingFolders.AnExportCompletedLateKeepsTheOtherWorkingFoldersProgramsKnown
+//   Where the note names the journal's set under an export that is neither
+//   its own nor the one it replaces (the journal keeps which), another export
+//   of the set went in since: the journal puts no program of its own beside
+//   that export's set, takes away those it put in place before the cut (the
+//   very files it wrote that no note names), names them, removes its
+//   earlier programs that are still the very files, and leaves the note and
+//   everything else as the export since left them. The exports of the set
+//   meanwhile and after name what of its pattern stands beside their set.
+//     MachineExportSticksTwoWorkingFolders.AnExportCutOffElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet
+//     MachineExportSticksTwoWorkingFolders.APulledExportElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet
 // - The earlier set put back (a backup copied in) after a cut: it stays
 //   whole, no new program stays beside it, and the reason is said only of
 //   names that held a program before.
@@ -441,6 +478,11 @@ struct TJournal {
   // is another one).
   std::string note, folderId;
   bool noted = false;
+  // The export of the set the folder's note named when the journal was
+  // written (empty: none), which this one replaces: a note naming another
+  // one at the journal's completion tells of an export of the set since.
+  // Journals written before it was kept cannot tell.
+  std::optional<std::string> was;
   // The mark of the export's note of its temporary files (written before the
   // journal): that note is this journal's, not one of an export cut off before
   // its journal that wrote files of the same names.
@@ -747,6 +789,7 @@ std::string JournalText(const TJournal& j) {
   for (const TWrittenFile& f : j.changed) text += FileLine("changed", f);
   if (!j.folderId.empty())
     text += "note\t" + Escaped(j.folderId) + "\t" + (j.noted ? "1" : "0") + "\t" + Escaped(j.note) + "\n";
+  if (j.was) text += "was\t" + Escaped(*j.was) + "\n";
   return text + "record\n" + RecordText(j.record);
 }
 
@@ -797,6 +840,8 @@ std::optional<TJournal> JournalOf(const std::string& bytes) {
       j.folderId = f[1];
       j.noted = f[2] == "1";
       j.note = f[3];
+    } else if (f[0] == "was" && f.size() == 2) {
+      j.was = f[1];
     } else {
       return std::nullopt;
     }
@@ -1422,6 +1467,20 @@ struct TRun {
   std::vector<std::string> restored;    // earlier programs kept where the earlier set was put back
 };
 
+// Another export of the journal's set went into its folder since the journal
+// was written (another working folder's or computer's, or on a copy of the
+// stick): the folder's note names the set under an export that is neither
+// the journal's nor the one it replaces.
+bool Overtaken(const TJournal& j, const std::optional<TFolderNote>& held, const TNames& names) {
+  if (!j.was || !held) return false;
+  const auto mine = FolderNoteOf(j.note);
+  if (!mine || mine->sets.empty()) return false;
+  const TSetRecord& ours = mine->sets.back();
+  return std::any_of(held->sets.begin(), held->sets.end(), [&](const TSetRecord& s) {
+    return names.SameSet(s, ours.kind, ours.key) && s.id != ours.id && s.id != *j.was;
+  });
+}
+
 // The folder's note written whole (a temporary renamed into place).
 int WriteFolderNote(const fs::path& folder, const std::string& text, std::string* error) {
   const fs::path path = NotePath(folder, true);
@@ -1474,6 +1533,11 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   // the programs other exports wrote since the journal was.
   const std::optional<TFolderNote> heldNote = ReadFolderNote(folder);
   const TNames names = NamesIn(folder);
+  // The set of the export since is the folder's now: completed late, this
+  // journal puts none of its programs beside it, and takes away those it
+  // put in place before it was cut off; what else stands there that export
+  // removed or named.
+  const bool overtaken = !live && Overtaken(j, heldNote, names);
   // An earlier program found changed that holds exactly what was written
   // again (the operator put it back) is no longer his change: it is an
   // earlier program of the set like the others, and goes where the disk
@@ -1502,7 +1566,29 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     run.error = std::string(kFileNotRemovedText) + tmp.string() + "\n" + FileErrorText(err);
     return false;
   };
+  // ... and so does a program of its own put in place that cannot be taken away.
+  auto takeAway = [&](const fs::path& path) {
+    const int err = RemoveFileStep(path);
+    if (err == 0 || err == ENOENT) return true;
+    if (!FolderReachable(folder)) {
+      run.folderAway = true;
+      return false;
+    }
+    run.error = std::string(kFileNotRemovedText) + path.string() + "\n" + FileErrorText(err);
+    return false;
+  };
   std::set<std::string> notPlaced;
+  if (overtaken)
+    for (const TPlace& p : j.places) {
+      const fs::path tmp = folder / p.tmp;
+      if (const TKin k = KinOf(tmp, p.written); (k == TKin::Ours || k == TKin::SameBytes) && !dropTemporary(tmp))
+        return run;
+      if (names.KinAt(folder, p.name, p.written) == TKin::Ours && !NotedAsStanding(heldNote, folder, p.name) &&
+          !takeAway(names.At(folder, p.name)))
+        return run;
+      run.notPlaced.push_back(p.name + "：" + kProgramOvertakenText);
+      notPlaced.insert(p.name);
+    }
   // The earlier set put back after the export was cut off (a backup copied
   // in): a program already put in place holds the earlier bytes again, and
   // its new bytes are gone with its temporary. The new set cannot be made
@@ -1532,14 +1618,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
         // A program of the new set at a name of its own goes: its set will
         // not be whole beside the earlier one.
         if (there == TKin::Ours && !p.before) {
-          if (const int err = RemoveFileStep(folder / p.name); err != 0 && err != ENOENT) {
-            if (!FolderReachable(folder)) {
-              run.folderAway = true;
-              return run;
-            }
-            run.error = std::string(kFileNotRemovedText) + (folder / p.name).string() + "\n" + FileErrorText(err);
-            return run;
-          }
+          if (!takeAway(folder / p.name)) return run;
           run.notPlaced.push_back(p.name + "：" + kProgramBesideRestoredText);
           notPlaced.insert(p.name);
           continue;
@@ -1557,7 +1636,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     }
   }
   for (TPlace& p : j.places) {
-    if (restored) break;
+    if (restored || overtaken) break;
     // Read where the entry stands; the program goes in at its name as typed.
     const fs::path tmp = folder / p.tmp, target = names.At(folder, p.name), placeAt = folder / p.name;
     const TKin there = names.KinAt(folder, p.name, p.written), tmpKin = KinOf(tmp, p.written);
@@ -1654,8 +1733,9 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     return run;
   };
   // The folder's note names the new set once its programs are in place, so
-  // that it vouches for them wherever the folder goes next.
-  if (!j.folderId.empty()) {
+  // that it vouches for them wherever the folder goes next. (Overtaken, it
+  // names the set of the export since, as it does.)
+  if (!j.folderId.empty() && !overtaken) {
     // The note as the folder holds it now takes this set: other exports may
     // have gone into the folder since this journal was written (another
     // working folder's, while this one waited to be completed), and the
@@ -1698,6 +1778,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     }
     if (kin != TKin::Ours) {
       if (!FolderReachable(folder)) return awayAt(i);
+      if (overtaken) continue;  // the export since removed, kept or named what stands there
       // Of the same bytes but another file: it may be ours copied back, or
       // another working folder's export; it stays and is named. Other bytes
       // (edited, or something else saved at its name, while the removal
@@ -1722,7 +1803,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   // since, or another export's program the folder's note names, is no file
   // of his to tell of.
   for (const TWrittenFile& f : j.changed)
-    if (names.KinAt(folder, f.name, f) == TKin::Other && !NotedAsStanding(heldNote, folder, f.name))
+    if (!overtaken && names.KinAt(folder, f.name, f) == TKin::Other && !NotedAsStanding(heldNote, folder, f.name))
       run.changed.push_back(f.name);
   SyncFolder(folder);
   if (!FolderReachable(folder)) return awayAt(j.removals.size());
@@ -1813,11 +1894,14 @@ std::string StillToDoText(const TJournal& j, const TRun& run) {
   return text;
 }
 
-// The operator's message of a journal carried out (or not) at a start or before an export.
-TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
+// The operator's message of a journal carried out (or not) at a start or
+// before an export, or (`thisExport`) by the export that wrote it: its
+// heading says which export it speaks of.
+TExportCompletion CompletionOf(const TJournal& j, const TRun& run, bool thisExport = false) {
   TExportCompletion c;
+  const std::string notCompleted = thisExport ? kThisExportNotCompletedText : kExportNotCompletedText;
   if (run.awayAtRemovals) {
-    c.message = kExportNotCompletedText + j.folder + "\n";
+    c.message = notCompleted + j.folder + "\n";
     // Every program is in place only where none was left out before the folder went.
     if (run.notPlaced.empty())
       c.message += run.notRemoved.empty() ? std::string(kExportFolderAwayAfterPlacingText)
@@ -1833,7 +1917,7 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
     std::vector<std::string> names, earlier;
     for (const TPlace& p : j.places) names.push_back(p.name);
     for (const TWrittenFile& f : j.removals) earlier.push_back(f.name);
-    c.message = kExportNotCompletedText + j.folder + "\n" + kExportWaitsForItsFolderText + NamesText(names);
+    c.message = notCompleted + j.folder + "\n" + kExportWaitsForItsFolderText + NamesText(names);
     if (!earlier.empty()) c.message += std::string("\n") + kEarlierMayRemainText + NamesText(earlier);
     return c;
   }
@@ -1842,7 +1926,7 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
     // the rest is not, and every earlier program is still to go.
     std::vector<std::string> names, placed;
     for (const TPlace& p : j.places) (run.placed.count(p.name) ? placed : names).push_back(p.name);
-    c.message = kExportNotCompletedText + j.folder + "\n" + kExportFolderAwayText + NamesText(names);
+    c.message = notCompleted + j.folder + "\n" + kExportFolderAwayText + NamesText(names);
     if (!placed.empty()) c.message += std::string("\n") + kProgramsInPlaceText + NamesText(placed);
     std::vector<std::string> earlier;
     for (const TWrittenFile& f : j.removals) earlier.push_back(f.name);
@@ -1850,7 +1934,7 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
     return c;
   }
   if (!run.error.empty()) {
-    c.message = kExportNotCompletedText + j.folder + "\n" +
+    c.message = notCompleted + j.folder + "\n" +
                 (run.recordOnly ? std::string(kExportRecordNotWrittenText) + "\n" + run.error
                                 : run.error + StillToDoText(j, run));
     return c;
@@ -2185,6 +2269,77 @@ std::string WriteStagingNote(const fs::path& staging, const std::string& text) {
   if (fd >= 0) ::unlink(tmp.c_str());
   return err == ELOOP || err == ENXIO ? WriteFailureText(staging, true, kExportRecordNotFileText)
                                       : WriteFailureText(staging, false, err);
+}
+
+// The name is of the set's own pattern: the texts between its numbers in
+// turn, each number as the set writes it (TExportSetName::numberWidth), with
+// a decimal part or not, in whatever case the folder's disk takes for the same.
+bool OfProgramNames(const TNames& names, const TExportSetName& set, const std::string& name) {
+  const std::vector<std::string>& pieces = set.programNames;
+  if (pieces.empty()) return false;
+  const size_t width = static_cast<size_t>(std::max(set.numberWidth, 1));
+  const auto folded = [&](const std::string& t) { return names.ignoresCase ? CaseFolded(t) : t; };
+  const std::string n = folded(name);
+  auto digitAt = [&](size_t i) { return i < n.size() && n[i] >= '0' && n[i] <= '9'; };
+  size_t at = 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const std::string piece = folded(pieces[i]);
+    if (n.compare(at, piece.size(), piece) != 0) return false;
+    at += piece.size();
+    if (i + 1 == pieces.size()) break;
+    const size_t from = at;
+    while (digitAt(at)) ++at;
+    if (at - from < width || (at - from > width && n[from] == '0')) return false;
+    if (at < n.size() && n[at] == '.' && digitAt(at + 1))
+      for (++at; digitAt(at);) ++at;
+  }
+  return at == n.size();
+}
+
+// The plain files of the set's pattern in the folder beside its new set
+// (`written`) that no record of this working folder and not the folder's
+// note knows as another set's, and that the export has not named already
+// with another reason (`named`): nothing tells whether this program wrote
+// them, and any may be a program of the set a table would cut.
+std::vector<std::string> ProgramsNotProven(const fs::path& folder, const TExportSetName& set,
+                                           const std::set<std::string>& written,
+                                           const std::vector<const TSetRecord*>& others,
+                                           const std::vector<std::string>& named) {
+  const TNames names = NamesIn(folder);
+  auto among = [&](const auto& list, const std::string& name, auto nameOf) {
+    return std::any_of(list.begin(), list.end(), [&](const auto& e) { return names.Same(nameOf(e), name); });
+  };
+  const auto itself = [](const std::string& n) { return n; };
+  std::vector<std::string> found;
+  for (const std::string& name : names.listed) {
+    struct stat st {};
+    if (!OfProgramNames(names, set, name) || ::lstat((folder / name).c_str(), &st) != 0 ||
+        !S_ISREG(st.st_mode) || among(written, name, itself) || among(named, name, itself))
+      continue;
+    if (std::any_of(others.begin(), others.end(), [&](const TSetRecord* s) {
+          return among(s->files, name, [](const TWrittenFile& f) { return f.name; });
+        }))
+      continue;
+    found.push_back(name);
+  }
+  return found;
+}
+
+// ... beside the set an export just put in place: every other set this
+// working folder's record (`j`) or the folder's note as the export left it
+// (`next`) knows keeps its programs, whatever their names, and what the
+// export named already (kept, not in the note, changed) is not named again.
+std::vector<std::string> ProgramsNotProvenBeside(const TJournal& j, const TFolderNote& next,
+                                                 const TExportSetName& set, const TNames& names,
+                                                 const std::set<std::string>& written, const TExportOutcome& outcome) {
+  std::vector<const TSetRecord*> others;
+  for (const auto* sets : {&j.record.sets, &next.sets})
+    for (const TSetRecord& s : *sets)
+      if (!names.SameSet(s, set.kind, set.key)) others.push_back(&s);
+  std::vector<std::string> named = outcome.kept;
+  for (const auto* list : {&outcome.keptUnnoted, &outcome.changed})
+    named.insert(named.end(), list->begin(), list->end());
+  return ProgramsNotProven(j.folder, set, written, others, named);
 }
 
 }  // namespace
@@ -2842,6 +2997,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     j.noted = true;
   }
   if (begun) j.staged = begun->mark;
+  j.was = noted ? noted->id : std::string();
   std::error_code ec;
   fs::create_directories(recordFolder, ec);
   if (std::string error; !WriteOwnFile(journalFile, JournalText(j), &error)) return giveUp(error);
@@ -2864,7 +3020,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   }
   if (run.folderAway) {
     // Gone since the files were written: the set is completed when it is back.
-    outcome.error = CompletionOf(j, run).message;
+    outcome.error = CompletionOf(j, run, true).message;
     outcome.pending = true;
     return outcome;
   }
@@ -2885,6 +3041,8 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   // Looked for once the set is in place: the temporaries of this working
   // folder's exports are gone by then, or still named by their note or journal.
   if (outcome.done && FolderReachable(folder)) outcome.unprovenTemporaries = UnprovenTemporaries(recordFolder, folder);
+  if (outcome.done && !outcome.pending && FolderReachable(folder))
+    outcome.notProven = ProgramsNotProvenBeside(j, next, set, names, written, outcome);
   return outcome;
 }
 
@@ -2898,6 +3056,10 @@ std::string EarlierProgramsUnnotedText(const std::string& folder, const std::vec
 
 std::string EarlierProgramsChangedText(const std::string& folder, const std::vector<std::string>& names) {
   return kEarlierProgramsChangedText + folder + NamesText(names);
+}
+
+std::string ProgramsNotProvenText(const std::string& folder, const std::vector<std::string>& names) {
+  return kProgramsNotProvenText + folder + NamesText(names);
 }
 
 std::string UnprovenTemporariesText(const std::string& folder, const std::vector<std::string>& names) {

@@ -46,6 +46,14 @@ std::filesystem::path MachineExportRecordFolder(const std::filesystem::path& wor
 struct TExportSetName {
   std::string kind;  // the export kind ("IVACO", "CATCH", ...)
   std::string key;   // the name exported under; empty: the folder's set
+  // The names the set's programs take, as the text between their numbers
+  // (a number: digits, with a decimal part or not): {"A-", ".gla"} is
+  // "A-001.gla", "A-002.gla", ... Empty: the set's names follow no pattern
+  // of its own (outlines numbered by a running counter).
+  std::vector<std::string> programNames;
+  // How many digits a number there has at least, led by zeros up to that
+  // ("001": 3); longer, it leads with no zero.
+  int numberWidth = 1;
 };
 
 // How putting a set in place ended.
@@ -70,14 +78,24 @@ struct TExportOutcome {
   std::vector<std::string> keptUnnoted;
   // Earlier programs of the set whose name now holds other bytes than were
   // written (edited, replaced, a link or a folder put there): the operator's,
-  // they stay and he is told once (EarlierProgramsChangedText), by the export
-  // that carries its journal to the end, else by the journal's completion.
+  // they stay and he is told so once (EarlierProgramsChangedText), by the
+  // export that carries its journal to the end, else by the journal's
+  // completion; a plain file there is named at every later export while it
+  // stands (notProven).
   std::vector<std::string> changed;
   // Temporary files in the folder, of the names this program gives them,
   // that nothing of this working folder accounts for (written on a copy of
   // the stick, by another computer or working folder): they stay, and the
   // operator is told (UnprovenTemporariesText).
   std::vector<std::string> unprovenTemporaries;
+  // Files at names of the set's own pattern (TExportSetName::programNames)
+  // beside the new set that neither the records of this working folder nor
+  // the folder's note know (written by another computer or working folder,
+  // left by an export cut off there, brought back on a copy of the stick,
+  // edited at the table): any may be a program of the set, which this
+  // program cannot prove it wrote. They stay, and the operator is told at
+  // every export of the set while they stand (ProgramsNotProvenText).
+  std::vector<std::string> notProven;
 };
 
 // How completing an interrupted export ended.
@@ -128,12 +146,17 @@ std::string EarlierProgramsKeptText(const std::string& folder, const std::vector
 std::string EarlierProgramsUnnotedText(const std::string& folder, const std::vector<std::string>& names);
 // ... and of those whose name holds other bytes than were written (TExportOutcome::changed).
 std::string EarlierProgramsChangedText(const std::string& folder, const std::vector<std::string>& names);
+// ... and of the files of the set's pattern no record or note knows (TExportOutcome::notProven).
+std::string ProgramsNotProvenText(const std::string& folder, const std::vector<std::string>& names);
 // ... and of the temporary files left as they cannot be proven this working
 // folder's (TExportOutcome::unprovenTemporaries): the folder, and the first 20 by name.
 std::string UnprovenTemporariesText(const std::string& folder, const std::vector<std::string>& names);
 
 // Why an interrupted export into a folder could not be completed (followed by the folder).
 inline constexpr const char* kExportNotCompletedText = "上次中断的机器码输出没有完成：";
+// ... and why the export under way could not be completed, its folder gone
+// while its programs were put in place (followed by the folder).
+inline constexpr const char* kThisExportNotCompletedText = "这次机器码输出没有完成：";
 // The folder of an interrupted export cannot be reached (followed by its programs).
 inline constexpr const char* kExportFolderAwayText =
     "输出文件夹现在无法访问，下面的程序没有就位；文件夹回来后，下次启动或再输出到这个文件夹时完成：";
@@ -178,6 +201,11 @@ inline constexpr const char* kEarlierProgramsUnnotedText =
 inline constexpr const char* kEarlierProgramsChangedText =
     "下面先前输出的程序没有删除：这个名字上的文件在输出后被修改或替换过，已不是本程序写的内容，"
     "保留不变，切割前请核对：";
+// Files at names of the set's own pattern that no record or note of this
+// working folder knows (followed by the folder, then each).
+inline constexpr const char* kProgramsNotProvenText =
+    "下面的文件名字与这次输出的程序格式相同，可能是同一订单先前输出的程序（另一台电脑或另一个工作文件夹写的、"
+    "U盘副本上带来的，或在切割台上改过的），本程序无法确认是否由它写出，保留不变，切割前请核对：";
 // Temporary files an interrupted export left that cannot be removed yet
 // (followed by the folder, why, and each file).
 inline constexpr const char* kExportTemporariesLeftText =
@@ -206,6 +234,12 @@ inline constexpr const char* kProgramBesideRestoredText =
     "输出前这个名字上没有程序；先前的程序已放回，这个新程序不放在它们旁边，以免新旧程序混在一起";
 // The earlier programs that stay with it, the earlier set whole (followed by each).
 inline constexpr const char* kEarlierRestoredText = "先前的程序已从备份放回，保留不删除，切割前请核对：";
+// ... or the set was exported into the folder again since the export was
+// cut off (by another working folder or computer, or on a copy of the
+// stick): the program is not put beside that export's programs, nor left there.
+inline constexpr const char* kProgramOvertakenText =
+    "这个文件夹里后来又输出过这一组程序（另一个工作文件夹、另一台电脑或U盘的副本），"
+    "这个程序不放在那次的程序旁边，以免新旧程序混在一起";
 // ... or the new program was put in place and is gone or changed since.
 inline constexpr const char* kProgramGoneText = "新程序在输出中断后被删除或改动了，没有放回";
 // The programs are in place, the record of what was written is not (followed

@@ -258,6 +258,24 @@ Holding Fresh(const Format& f, const fs::path& where, const std::string& order, 
 
 std::string RemovedMessage(const std::vector<std::string>& names) { return EarlierFilesRemovedText(names); }
 
+// The files of order A's own pattern among the operator's (PutOperatorFiles,
+// PutStickOperatorFiles): no record knows them, so every export of A names
+// them. Where the folder is the set its names follow the folder, and
+// outlines follow a running counter: none is of the set's pattern there.
+std::vector<std::string> OrdersOwnLookAlikes(const Format& f) {
+  if (f.folderIsTheSet || std::string(f.what) == "Bottero") return {};
+  return {f.program("A", 9)};
+}
+
+// The message of the files of the set's pattern no record knows, `names`
+// and the operator's look-alikes, as a line of AllMessages (none where there
+// are none).
+std::string LookAlikesMessage(const fs::path& folder, const Format& f, std::vector<std::string> names = {}) {
+  for (const std::string& name : OrdersOwnLookAlikes(f)) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names.empty() ? std::string() : ProgramsNotProvenText(folder.string(), names) + "\n";
+}
+
 // Every message the operator saw, one after the other.
 std::string AllMessages(const FakeServices& services) {
   std::string all;
@@ -292,7 +310,7 @@ TEST(MachineExportRecords, AnExportRemovesOnlyWhatItsSetWroteThereBefore) {
       return fresh;
     };
     const Holding a3 = exportOrder("A3", "A", &orders.three[0]);
-    EXPECT_EQ(services.Messages().size(), 0u) << services.LastMessage();
+    EXPECT_EQ(AllMessages(services), LookAlikesMessage(folder, f));
     EXPECT_EQ(HoldingOf(folder), operatorFiles + a3);
 
     const Holding b1 = exportOrder("B1", "B", &orders.one);
@@ -330,9 +348,9 @@ TEST(MachineExportRecords, AnExportRemovesOnlyWhatItsSetWroteThereBefore) {
     EXPECT_TRUE(f.run(writer, folder, "A", &orders.again, job, counter)) << services.LastMessage();
     want = f.folderIsTheSet ? operatorFiles + a1 : operatorFiles + b1 + a1;
     EXPECT_EQ(HoldingOf(folder), want);
-    ASSERT_EQ(services.Messages().size(), 1u);
+    ASSERT_GE(services.Messages().size(), 1u);
     EXPECT_EQ(services.Messages()[0].title, kFileOutputTitle);
-    EXPECT_EQ(services.Messages()[0].text, RemovedMessage(gone));
+    EXPECT_EQ(AllMessages(services), RemovedMessage(gone) + "\n" + LookAlikesMessage(folder, f));
   }
 }
 
@@ -386,7 +404,8 @@ struct Step {
 
 // A program of the earlier set that is no longer what this program wrote (the
 // operator changed it, or put something else under its name) is his now: it
-// stays, only the untouched one goes, and he is told once why it still stands.
+// stays, only the untouched one goes, and he is told why it still stands: as
+// changed once, then, a plain file, at every later export while it stands.
 TEST(MachineExportRecords, AProgramChangedSinceItWasWrittenStays) {
   Orders orders;
   const Format f = Formats()[0];  // IVACO
@@ -394,6 +413,9 @@ TEST(MachineExportRecords, AProgramChangedSinceItWasWrittenStays) {
     const char* what;
     std::function<void(const fs::path& program)> change;
     bool named;  // something stands at the name, and the operator is told of it
+    // A plain file stands there, which a table may cut: it is named again at
+    // every export while it stands.
+    bool namedAgain;
   };
   const Case cases[] = {
       {"the same size, other bytes",
@@ -402,22 +424,23 @@ TEST(MachineExportRecords, AProgramChangedSinceItWasWrittenStays) {
          bytes[bytes.size() / 2] ^= 1;
          ASSERT_TRUE(WriteFileAtomic(p, bytes));
        },
+       true, true},
+      {"another file under its name", [](const fs::path& p) { ASSERT_TRUE(WriteFileAtomic(p, "mine")); }, true,
        true},
-      {"another file under its name", [](const fs::path& p) { ASSERT_TRUE(WriteFileAtomic(p, "mine")); }, true},
       {"a link to a copy of it",
        [](const fs::path& p) {
          fs::copy_file(p, p.parent_path() / "copy.gla");
          fs::remove(p);
          fs::create_symlink("copy.gla", p);
        },
-       true},
+       true, false},
       {"a folder",
        [](const fs::path& p) {
          fs::remove(p);
          fs::create_directory(p);
        },
-       true},
-      {"removed by the operator", [](const fs::path& p) { fs::remove(p); }, false},
+       true, false},
+      {"removed by the operator", [](const fs::path& p) { fs::remove(p); }, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -440,12 +463,15 @@ TEST(MachineExportRecords, AProgramChangedSinceItWasWrittenStays) {
     std::string told = RemovedMessage({"A-002.gla"}) + "\n";
     if (c.named) told += std::string(kEarlierProgramsChangedText) + folder.string() + "\nA-003.gla\n";
     EXPECT_EQ(AllMessages(services), told);
-    // Named once: it is the operator's from then on, and the next export of
-    // the order leaves it alone without a word.
-    services.Clear();
-    ASSERT_TRUE(f.run(writer, folder, "A", &orders.again, job, counter));
-    EXPECT_EQ(HoldingOf(folder), after);
-    EXPECT_EQ(AllMessages(services), "");
+    // Told as changed once; while it stands beside the set, every later
+    // export of the order names it again, as a file it cannot prove its own.
+    for (int again = 0; again < 2; ++again) {
+      services.Clear();
+      ASSERT_TRUE(f.run(writer, folder, "A", &orders.again, job, counter));
+      EXPECT_EQ(HoldingOf(folder), after);
+      EXPECT_EQ(AllMessages(services),
+                c.namedAgain ? ProgramsNotProvenText(folder.string(), {"A-003.gla"}) + "\n" : std::string());
+    }
   }
 }
 
@@ -607,7 +633,8 @@ TEST(MachineExportRecords, AnExportKilledAtAnyStepLeavesOneWholeSetAfterTheNextS
       ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
       EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + lastSet);
       const std::vector<std::string> gone = Gone(newWhole ? newSet : oldSet, lastSet);
-      if (!gone.empty()) EXPECT_EQ(plant.services.LastMessage(), RemovedMessage(gone));
+      EXPECT_EQ(AllMessages(plant.services),
+                (gone.empty() ? std::string() : RemovedMessage(gone) + "\n") + LookAlikesMessage(plant.folder, f));
       for (const std::string& name : test::FolderNames(plant.job.RecordFolder))
         EXPECT_EQ(fs::path(name).extension(), ".txt") << "a journal is left: " << name;
     }
@@ -1065,7 +1092,8 @@ TEST(MachineExportRecords, AnotherWorkingFoldersProgramsOfTheSameBytesAreTheOrde
         // (Bottero's outline numbers pass over the second's outlines.)
         if (f.what != std::string("Bottero")) EXPECT_EQ(firstsNew, last);
         EXPECT_EQ(after, operatorFiles + firstsNew);
-        EXPECT_EQ(AllMessages(plant.services), RemovedMessage(Gone(secondsSet, after)) + "\n");
+        EXPECT_EQ(AllMessages(plant.services),
+                  RemovedMessage(Gone(secondsSet, after)) + "\n" + LookAlikesMessage(plant.folder, f));
       }
       EXPECT_EQ(HoldingOf(plant.folder), HoldingOf(plant.folder) + operatorFiles);
     }
@@ -1200,7 +1228,7 @@ TEST(MachineExportRecords, ARecordOfAnEarlierVersionKnowsItsProgramsByTheirBytes
     ASSERT_TRUE(f.run(writer, folder, "A", &orders.again, job, counter)) << services.LastMessage();
     EXPECT_EQ(HoldingOf(folder), operatorFiles + a1);
     const std::vector<std::string> gone = Gone(a3, operatorFiles + a1);
-    EXPECT_EQ(AllMessages(services), gone.empty() ? "" : RemovedMessage(gone) + "\n");
+    EXPECT_EQ(AllMessages(services), (gone.empty() ? "" : RemovedMessage(gone) + "\n") + LookAlikesMessage(folder, f));
   }
 }
 
@@ -1347,6 +1375,8 @@ TEST(MachineExportRecords, AFullWorkingFolderAtTheRecordIsToldAsItIs) {
     std::vector<std::string> want{RemovedMessage(Gone(oldSet, newSet)),
                                   std::string(kExportRecordNotWrittenText) + "\n" + record.string() + "\n磁盘已满"};
     if (Gone(oldSet, newSet).empty()) want.erase(want.begin());
+    if (const auto lookAlikes = OrdersOwnLookAlikes(f); !lookAlikes.empty())
+      want.insert(want.end() - 1, ProgramsNotProvenText(plant.folder.string(), lookAlikes));
     std::vector<std::string> told;
     for (const auto& m : plant.services.Messages()) told.push_back(m.text);
     EXPECT_EQ(told, want);
@@ -2000,12 +2030,13 @@ TEST(MachineExportRecords, ProgramsRenewedWithTheSameBytesAreRemovedOrNamed) {
       ASSERT_FALSE(gone.empty());
       if (r.sameFile) {
         EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + newSet);
-        EXPECT_EQ(AllMessages(plant.services), RemovedMessage(gone) + "\n");
+        EXPECT_EQ(AllMessages(plant.services), RemovedMessage(gone) + "\n" + LookAlikesMessage(plant.folder, f));
       } else {
         Holding left;
         for (const std::string& name : gone) left[name] = oldSet.at(name);
         EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + newSet + left);
-        EXPECT_EQ(AllMessages(plant.services), EarlierProgramsKeptText(plant.folder.string(), gone) + "\n");
+        EXPECT_EQ(AllMessages(plant.services),
+                  EarlierProgramsKeptText(plant.folder.string(), gone) + "\n" + LookAlikesMessage(plant.folder, f));
         // Named again at the next export while they stand (Bottero's outline
         // numbers pass over its own, so its set is another one then).
         if (std::string(f.what) == "Bottero") continue;
@@ -2013,7 +2044,8 @@ TEST(MachineExportRecords, ProgramsRenewedWithTheSameBytesAreRemovedOrNamed) {
         plant.counter = 3;
         ASSERT_TRUE(plant.Export(f, &orders.two[0])) << plant.services.LastMessage();
         EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + newSet + left);
-        EXPECT_EQ(AllMessages(plant.services), EarlierProgramsKeptText(plant.folder.string(), gone) + "\n");
+        EXPECT_EQ(AllMessages(plant.services),
+                  EarlierProgramsKeptText(plant.folder.string(), gone) + "\n" + LookAlikesMessage(plant.folder, f));
       }
       ExpectOneSetOrNamed(plant.folder, operatorFiles, newSet, oldSet, AllMessages(plant.services));
     }
@@ -2064,7 +2096,8 @@ TEST(MachineExportRecords, ACopyThatGetsTheRemovedProgramsFileNumberStaysAndIsNa
       ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], job, counter)) << services.LastMessage();
       const Holding after = HoldingOf(folder);
       EXPECT_TRUE(after == operatorFiles + newSet + left) << testing::PrintToString(NamesOf(after));
-      EXPECT_EQ(AllMessages(services), EarlierProgramsKeptText(folder.string(), gone) + "\n");
+      EXPECT_EQ(AllMessages(services),
+                EarlierProgramsKeptText(folder.string(), gone) + "\n" + LookAlikesMessage(folder, f));
     }
     if (!reused) GTEST_SKIP() << "the disk of the temporary folder does not give a removed file's number back";
   }
@@ -2124,7 +2157,8 @@ TEST(MachineExportRecords, CopiesKeepingTheTimesOnAnotherDiskAtTheFoldersPathSta
       while (mounts-- > 0) ::umount2(plant.folder.c_str(), MNT_DETACH);
       ASSERT_TRUE(done) << plant.services.LastMessage();
       EXPECT_TRUE(after == operatorFiles + newSet + left) << testing::PrintToString(NamesOf(after));
-      EXPECT_EQ(AllMessages(plant.services), EarlierProgramsKeptText(plant.folder.string(), gone) + "\n");
+      EXPECT_EQ(AllMessages(plant.services),
+                EarlierProgramsKeptText(plant.folder.string(), gone) + "\n" + LookAlikesMessage(plant.folder, f));
     }
   }
 }
@@ -2205,6 +2239,15 @@ int pullAt = 0;
 void PullAtTheChosenStep(const fs::path&) {
   if (++steps == pullAt) fs::rename(pullFrom, pullTo);
 }
+// The folder `from` taken away to `to` at file step `k` of what runs next
+// (SetFileStepCall(nullptr) ends it).
+void PullAtStep(int k, const fs::path& from, const fs::path& to) {
+  steps = 0;
+  pullAt = k;
+  pullFrom = from;
+  pullTo = to;
+  SetFileStepCall(&PullAtTheChosenStep);
+}
 
 // The folder taken away at each step of an export, and of the start's
 // completion of a killed one, then back: no removal that did not happen is
@@ -2228,11 +2271,7 @@ TEST(MachineExportRecords, AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove)
         // Killed once its journal is in place, for the start to complete it.
         if (atTheStart) ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3), 77);
         plant.services.Clear();
-        steps = 0;
-        pullAt = k;
-        pullFrom = plant.folder;
-        pullTo = away;
-        SetFileStepCall(&PullAtTheChosenStep);
+        PullAtStep(k, plant.folder, away);
         plant.counter = 3;
         std::string message;
         if (atTheStart)
@@ -2258,6 +2297,47 @@ TEST(MachineExportRecords, AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove)
         ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
       }
     }
+  }
+}
+
+// The folder pulled at each step of an export: the export's own message
+// says it is this export that is not completed, never an earlier one cut
+// off; the start that completes it later speaks of it as the one cut off.
+TEST(MachineExportRecords, AnExportWhoseFolderGoesAwayTellsItIsThisExportNotAnEarlierOne) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    const fs::path away = plant.tmp / "plant" / "away";
+    const std::string folderText = fs::weakly_canonical(plant.folder).string();
+    int toldAway = 0;
+    bool pastTheEnd = false;
+    for (int k = 1; !pastTheEnd && k < 40; ++k) {
+      SCOPED_TRACE(std::string(f.what) + ", away at step " + std::to_string(k));
+      Holding operatorFiles;
+      ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
+      plant.services.Clear();
+      PullAtStep(k, plant.folder, away);
+      plant.counter = 3;
+      const bool done = plant.Export(f, &orders.two[0]);
+      SetFileStepCall(nullptr);
+      pastTheEnd = steps < k;
+      if (!fs::exists(away)) continue;
+      const std::string message = AllMessages(plant.services);
+      EXPECT_EQ(message.find(kExportNotCompletedText), std::string::npos) << message;
+      if (!done) {
+        ++toldAway;
+        EXPECT_EQ(plant.services.LastMessage().rfind(std::string(kFileOutputErrorText) + "\n" +
+                                                         kThisExportNotCompletedText + folderText + "\n",
+                                                     0),
+                  0u)
+            << message;
+      }
+      fs::rename(away, plant.folder);
+      const std::string start = CompleteInterruptedExports(plant.job.RecordFolder);
+      if (!done) EXPECT_EQ(start.find(kThisExportNotCompletedText), std::string::npos) << start;
+    }
+    EXPECT_GT(toldAway, 0) << f.what << ": no pull stopped the export before its programs were in place";
   }
 }
 
@@ -2703,7 +2783,8 @@ TEST_P(MachineExportSticks, AnOrdersProgramsAreKnownWhereverTheStickGoes) {
         plant.services.Clear();
         ASSERT_TRUE(plant.Export(f, folder, &orders.two[0], 3)) << plant.services.LastMessage();
         EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
-        EXPECT_EQ(AllMessages(plant.services), RemovedMessage(Gone(before, operatorFiles + newSet)) + "\n");
+        EXPECT_EQ(AllMessages(plant.services),
+                  RemovedMessage(Gone(before, operatorFiles + newSet)) + "\n" + LookAlikesMessage(folder, f));
       }
     }
   }
@@ -3255,7 +3336,7 @@ TEST(MachineExportRecords, AFolderAtTheNotesNameHoldsUpNoExport) {
   plant.counter = 3;
   ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
   EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + one);
-  EXPECT_EQ(AllMessages(plant.services), RemovedMessage(Gone(two, one)) + "\n");
+  EXPECT_EQ(AllMessages(plant.services), RemovedMessage(Gone(two, one)) + "\n" + LookAlikesMessage(plant.folder, f));
   EXPECT_TRUE(fs::is_regular_file(note));
   EXPECT_FALSE(fs::exists(spare));
 
@@ -3486,9 +3567,10 @@ TEST_P(MachineExportStickSwaps, TheOtherStickAtThePathTakesItsExportsWhileOneWai
     EXPECT_TRUE(plant.Export(f, folder, &orders.two[0], 0)) << plant.services.LastMessage();
     EXPECT_EQ(HoldingOf(folder), otherFiles + two);
     const std::string message = AllMessages(plant.services);
-    EXPECT_EQ(message, Gone(before, otherFiles + two).empty()
-                           ? std::string()
-                           : RemovedMessage(Gone(before, otherFiles + two)) + "\n");
+    EXPECT_EQ(message, (Gone(before, otherFiles + two).empty()
+                            ? std::string()
+                            : RemovedMessage(Gone(before, otherFiles + two)) + "\n") +
+                           LookAlikesMessage(folder, f));
     // A start while the other stick is at the path: the export waits for its
     // own stick, said so with its programs, and the other stick stays as it is.
     const std::string start = CompleteInterruptedExports(plant.job.RecordFolder);
@@ -4162,10 +4244,14 @@ TEST(MachineExportSticksJournals, AnExportCutOffAfterItsJournalNamesTheProgramIt
           for (const auto& m : plant.services.Messages()) messages.push_back(m.text);
         }
         EXPECT_EQ(HoldingOf(folder), operatorFiles + two + his);
-        // Named once: the export after it leaves his file alone without a word.
+        // Told as changed once; the export after it names his file again, a
+        // file of the order's pattern it cannot prove its own (a program
+        // outline of Bottero's follows no order's pattern).
         plant.services.Clear();
         EXPECT_TRUE(plant.Export(f, folder, &orders.two[0], 3)) << plant.services.LastMessage();
-        EXPECT_EQ(AllMessages(plant.services), "");
+        EXPECT_EQ(AllMessages(plant.services),
+                  LookAlikesMessage(folder, f, std::string(f.what) == "Bottero" ? std::vector<std::string>()
+                                                                                : std::vector{edited}));
         EXPECT_EQ(HoldingOf(folder), operatorFiles + two + his);
         ExpectNothingLeftOver(folder, plant.job.RecordFolder);
 
@@ -4176,17 +4262,24 @@ TEST(MachineExportSticksJournals, AnExportCutOffAfterItsJournalNamesTheProgramIt
           if (messages[i].find(kEarlierProgramsChangedText) != std::string::npos) naming.push_back(i);
         ASSERT_EQ(naming.size(), 1u) << all;
         const size_t at = naming[0];
-        // The export that ended its journal named it last; else the run that completed it, first.
+        // The export that ended its journal named it last (but for the files
+        // of the order's pattern it names after); else the run that completed
+        // it, first.
+        size_t cutsLast = cutMessages;
+        if (cutsLast > 0 && messages[cutsLast - 1].rfind(kProgramsNotProvenText, 0) == 0) --cutsLast;
         if (journalLeft)
           EXPECT_EQ(at, cutMessages) << all;
         else
-          EXPECT_EQ(at + 1, cutMessages) << all;
+          EXPECT_EQ(at + 1, cutsLast) << all;
         EXPECT_EQ(messages[at], EarlierProgramsChangedText((journalLeft ? folder : written).string(), {edited}))
             << all;
         for (size_t i = 0; i < messages.size(); ++i) {
           if (i == at) continue;
           EXPECT_EQ(FalseReasonIn(messages[i]), "") << messages[i];
-          EXPECT_FALSE(Named(messages[i], edited)) << messages[i];
+          // Else only as a file of the order's pattern it cannot prove its
+          // own, by the export that found it beside its set.
+          if (messages[i].rfind(kProgramsNotProvenText, 0) != 0)
+            EXPECT_FALSE(Named(messages[i], edited)) << messages[i];
         }
         ASSERT_TRUE(plant.stick1.Unmount());
       }
@@ -4205,8 +4298,8 @@ TEST(MachineExportSticksTwoWorkingFolders, AnOrderSharedBetweenWorkingFoldersOrC
          ASSERT_TRUE(f.run(p.writer, folder, "A", &p.orders.two[0], second, counter)) << p.services.LastMessage();
          const Holding two = p.FreshSet(f, "two", &p.orders.two[0], 3);
          EXPECT_EQ(HoldingOf(folder), operatorFiles + two);
-         EXPECT_EQ(AllMessages(p.services),
-                   RemovedMessage(Gone(p.FreshSet(f, "three", &p.orders.three[0], 0), two)) + "\n");
+         EXPECT_EQ(AllMessages(p.services), RemovedMessage(Gone(p.FreshSet(f, "three", &p.orders.three[0], 0), two)) +
+                                                "\n" + LookAlikesMessage(folder, f));
        }},
       {"the stick is copied whole to another, which gets the next set",
        [](StickPlant& p, const Format& f, const fs::path& folder, const Holding& operatorFiles) {
@@ -4245,7 +4338,8 @@ TEST(MachineExportSticksTwoWorkingFolders, AnOrderSharedBetweenWorkingFoldersOrC
       ASSERT_TRUE(plant.Export(f, folder, &orders.one, 3)) << plant.services.LastMessage();
       const Holding one = plant.FreshSet(f, "one", &orders.one, 3);
       EXPECT_EQ(HoldingOf(folder), operatorFiles + one);
-      EXPECT_EQ(AllMessages(plant.services), RemovedMessage(Gone(before, operatorFiles + one)) + "\n");
+      EXPECT_EQ(AllMessages(plant.services),
+                RemovedMessage(Gone(before, operatorFiles + one)) + "\n" + LookAlikesMessage(folder, f));
       ASSERT_TRUE(plant.stick1.Unmount());
     }
   }
@@ -6045,11 +6139,16 @@ class Day {
       if (renewed_.count(name) && keptBy_.count(name) &&
           (keptBy_.at(name) != acting || (c.by >= 0 && c.by != keptBy_.at(name))))
         continue;
-      // A program the note that named it was deleted over: it is known only
-      // to the working folder that wrote it, and only as an export of the
-      // set by it is done.
+      // A program the note that named it was deleted over: it is named by an
+      // export of the set, by whichever working folder (the one that did not
+      // write it knows it by its name of the set's pattern alone; Bottero's
+      // outlines, numbered by a running counter, and Eagle's index, named
+      // after the order, are no programs of that pattern: they are known only
+      // to the working folder that wrote them).
+      const std::string ending = fs::path(name).extension().string();
       if (const auto u = unnoted_.find(name);
-          u != unnoted_.end() && (!u->second.by.count(acting) || !exportsTheSet))
+          u != unnoted_.end() &&
+          (!exportsTheSet || ((ending == ".Dat" || ending == ".Cp~") && !u->second.by.count(acting))))
         continue;
       const std::string there = BytesAt(Where(), name);
       if (c.set.count(name)) {
@@ -7623,7 +7722,9 @@ TEST(MachineExportRecords, TheOtherWorkingFoldersExportUnderANewNoteLeavesNoEarl
         counter = 0;
         ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
         expected[third] = before.at(third);
-        EXPECT_EQ(AllMessages(services), RemovedMessage(Gone(twoOfThree, newSet)) + "\n");
+        // His file at a name of the order's own pattern, which no record knows, is named.
+        EXPECT_EQ(AllMessages(services), RemovedMessage(Gone(twoOfThree, newSet)) + "\n" +
+                                             ProgramsNotProvenText(folder.string(), {third}) + "\n");
       }
       EXPECT_EQ(NamesOf(HoldingOf(folder)), NamesOf(expected)) << AllMessages(services);
       EXPECT_TRUE(HoldingOf(folder) == expected);
@@ -7710,7 +7811,8 @@ TEST(MachineExportSticksNumberedAnew, TheFolderTypedInAnotherCaseKeepsTheNewProg
     const Holding before = HoldingOf(folder);
     plant.services.Clear();
     ASSERT_TRUE(plant.Export(f, plant.Media() / "SET", &orders.two[0], 3)) << plant.services.LastMessage();
-    EXPECT_EQ(AllMessages(plant.services), RemovedMessage(Gone(before, operatorFiles + newSet)) + "\n");
+    EXPECT_EQ(AllMessages(plant.services), RemovedMessage(Gone(before, operatorFiles + newSet)) + "\n" +
+                                               LookAlikesMessage(plant.Media() / "SET", f));
     // Read after the stick's next mount: what the table finds.
     ASSERT_TRUE(plant.stick1.Unmount());
     ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
@@ -8250,6 +8352,382 @@ TEST(MachineExportSticks, ANearlyFullStickNamesWhatIsReallyOnIt) {
     EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
     ExpectNothingLeftOver(folder, plant.job.RecordFolder);
     ASSERT_TRUE(plant.stick1.Unmount());
+  });
+}
+
+
+// ---- Files of the order's own pattern that nothing here knows ------------
+
+// The programs of `earlier` still standing in the folder as they were
+// written, beside the set an export just left: every one may be cut by the
+// table as the order's. (Bottero's outlines follow a running counter and no
+// order: its program is the one file it writes anew each time.)
+std::vector<std::string> StillStanding(const fs::path& folder, const Format& f, const Holding& earlier,
+                                       const Holding& newSet) {
+  std::vector<std::string> names;
+  const Holding now = HoldingOf(folder);
+  for (const auto& [name, bytes] : earlier)
+    if (now.count(name) && now.at(name) == bytes && !newSet.count(name) &&
+        !(std::string(f.what) == "Bottero" && name.ends_with(".Dat")))
+      names.push_back(name);
+  return names;
+}
+
+// The programs an export's message names as standing beside its set for the
+// operator to check before cutting (as changed, or as none it can prove its
+// own), sorted.
+std::vector<std::string> NamedBeside(const std::string& message, const fs::path& folder) {
+  std::vector<std::string> names = NamesListedAfter(message, kProgramsNotProvenText + folder.string());
+  for (const std::string& name : NamesListedAfter(message, kEarlierProgramsChangedText + folder.string()))
+    names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// One sheet of order A per day, each of its own length, so that each day's
+// program holds other bytes than the day before's.
+struct Days {
+  explicit Days(Orders& orders) {
+    for (int d = 0; d < kDays; ++d) {
+      TBigpeice& s = *day[d].Sheet;
+      orders.fixture.FillSheet(s);
+      s.IdenticalSheets = 1;
+      s.SheetNo = s.FirstNo = s.LastNo = 1;
+      s.SheetLength = s.ResultLength = 2000 + 40 * d;
+      s.SheetWidth = s.ResultWidth = 1500;
+    }
+  }
+  static constexpr int kDays = 12;
+  TBigpeiceLink day[kDays];
+};
+
+// Order A's three sheets exported by the other working folder into a folder
+// on a fixed disk; the folder's note deleted as clutter; then this working
+// folder exports A of one sheet, twice. The other one's programs that this
+// set does not write stand beside it, known by no record or note of this
+// working folder: each export names every one as a program it cannot prove
+// its own, to be checked before cutting.
+TEST(MachineExportRecords, TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreNamedAtEveryExport) {
+  Orders orders;
+  for (const Format& f : StickFormats()) {
+    SCOPED_TRACE(f.what);
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
+    ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.three[0], other, plant.counter));
+    const Holding othersSet = HoldingOf(plant.folder);
+    ASSERT_TRUE(fs::remove(plant.folder / kExportFolderNoteName));
+    const Holding newSet = plant.FreshSet(f, "new", &orders.one, 0);
+    plant.counter = 0;
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE("export " + std::to_string(round + 1));
+      plant.services.Clear();
+      ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+      const std::vector<std::string> beside = StillStanding(plant.folder, f, othersSet, newSet);
+      if (std::string(f.what) != "Bottero") ASSERT_FALSE(beside.empty());
+      const std::string message = AllMessages(plant.services);
+      EXPECT_EQ(NamesListedAfter(message, kProgramsNotProvenText + plant.folder.string()), beside) << message;
+    }
+  }
+}
+
+// A whole copy of the folder made on day 0 (a spare stick), its note gone,
+// put in at the folder's path after nine more exports of order A, more than
+// the record keeps the programs of: the day-0 programs the next export does
+// not write stand beside its set and are named, as after fewer days.
+TEST(MachineExportRecords, ASpareOlderThanTheRecordsMemoryLeavesNoProgramUnnamed) {
+  Orders orders;
+  Days days(orders);
+  for (const int between : {7, 9}) {
+    for (const Format& f : StickFormats()) {
+      SCOPED_TRACE(std::string(f.what) + ", " + std::to_string(between) + " exports between");
+      Plant plant(orders);
+      ASSERT_TRUE(plant.tmp.made());
+      const fs::path spare = plant.tmp / "spare";
+      ASSERT_TRUE(plant.ExportTheFirstSet(f)) << plant.services.LastMessage();
+      const Holding dayZero = HoldingOf(plant.folder);
+      fs::copy(plant.folder, spare, fs::copy_options::recursive);
+      ASSERT_TRUE(fs::remove(spare / kExportFolderNoteName));
+      for (int d = 0; d < between; ++d) ASSERT_TRUE(plant.Export(f, &days.day[d])) << plant.services.LastMessage();
+      fs::rename(plant.folder, plant.tmp / "stick");
+      fs::rename(spare, plant.folder);
+      plant.services.Clear();
+      const Holding newSet = plant.FreshSet(f, "new", &days.day[Days::kDays - 1], plant.counter);
+      ASSERT_TRUE(plant.Export(f, &days.day[Days::kDays - 1])) << plant.services.LastMessage();
+      const std::vector<std::string> beside = StillStanding(plant.folder, f, dayZero, newSet);
+      if (std::string(f.what) != "Bottero") ASSERT_FALSE(beside.empty());
+      const std::string message = AllMessages(plant.services);
+      for (const std::string& name : beside) EXPECT_TRUE(Named(message, name)) << name << " unnamed:\n" << message;
+    }
+  }
+}
+
+// A program of order A edited at the table, then A exported again and again
+// with one sheet: it stands beside each new set, and every export names it,
+// not the first alone. (Bottero writes its one program anew each time.)
+TEST(MachineExportRecords, AProgramEditedAtTheTableIsNamedAtEveryExportWhileItStands) {
+  Orders orders;
+  for (const Format& f : StickFormats()) {
+    if (std::string(f.what) == "Bottero") continue;
+    SCOPED_TRACE(f.what);
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    ASSERT_TRUE(plant.ExportTheFirstSet(f)) << plant.services.LastMessage();
+    const Holding three = HoldingOf(plant.folder);
+    const std::vector<std::string> gone = Gone(three, plant.FreshSet(f, "one", &orders.one, 0));
+    ASSERT_EQ(gone.size(), 2u);
+    const std::string edited = gone.back();
+    ASSERT_TRUE(WriteFileAtomic(plant.folder / edited, three.at(edited) + "\nG0 X0 Y0 (edited at the table)"));
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE("export " + std::to_string(round + 1));
+      plant.services.Clear();
+      ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+      ASSERT_TRUE(fs::exists(plant.folder / edited));
+      const std::string message = AllMessages(plant.services);
+      EXPECT_TRUE(round == 0 ? NamesListedAfter(message, kEarlierProgramsChangedText) == std::vector{edited}
+                             : NamesListedAfter(message, kProgramsNotProvenText) == std::vector{edited})
+          << message;
+    }
+  }
+}
+
+// After the start that completed the other working folder's journal late
+// (`start`, its message): the folder holds nothing it did not hold after
+// this one's exports (`mine`), and what they wrote (other bytes than stood at
+// the name after the cut, `cut`) stays.
+void ExpectTheLateStartLeftTheLaterSet(const Holding& cut, const Holding& mine, const Holding& after,
+                                       const std::string& start) {
+  for (const auto& [name, bytes] : after)
+    EXPECT_TRUE(mine.count(name) && mine.at(name) == bytes) << name << " put in place by the late journal\n" << start;
+  for (const auto& [name, bytes] : mine)
+    if (!cut.count(name) || cut.at(name) != bytes)
+      EXPECT_TRUE(after.count(name)) << name << " of the later set taken away\n" << start;
+}
+
+// The other working folder's export of order A cut off at each file step
+// after its journal (killed), then this working folder's export of A of one
+// sheet into the folder on a fixed disk, twice, then the other one's next
+// start. This one's exports name every program of the other's they leave
+// beside their set, at each export; the other's start, completed late,
+// puts none of its programs in place beside this one's set, takes away
+// those it put there before the cut, says so, and leaves this one's set as
+// it is; this one's next export then names whatever of the order's pattern
+// is still beside its set.
+TEST(MachineExportSticksTwoWorkingFolders, AnExportCutOffElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet) {
+  Orders orders;
+  // This one's sheet of its own size: no program of its set holds bytes the
+  // other one wrote, which a start would take for the earlier set put back.
+  Days days(orders);
+  TBigpeiceLink* const ours = &days.day[0];
+  for (const Format& f : StickFormats()) {
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
+    int played = 0;
+    for (int k = 2; k < 40; ++k) {
+      SCOPED_TRACE(std::string(f.what) + ", the other's export killed at file step " + std::to_string(k));
+      fs::remove_all(plant.folder);
+      fs::remove_all(plant.job.RecordFolder);
+      fs::remove_all(other.RecordFolder);
+      int counter = 0;
+      ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.three[0], other, counter));
+      const int exit = ExportKilledAt(k, f, plant.writer, plant.folder, &orders.two[0], other, 3);
+      ASSERT_TRUE(exit == 0 || exit == 77) << exit;
+      if (exit == 0) break;
+      if (!JournalIn(other.RecordFolder)) continue;
+      ++played;
+      const Holding cut = HoldingOf(plant.folder);
+      const Holding newSet = plant.FreshSet(f, "new", ours, 0);
+      Holding mine;
+      for (int round = 0; round < 2; ++round) {
+        plant.services.Clear();
+        plant.counter = 0;
+        ASSERT_TRUE(plant.Export(f, ours)) << plant.services.LastMessage();
+        EXPECT_EQ(NamedBeside(AllMessages(plant.services), plant.folder),
+                  StillStanding(plant.folder, f, cut, newSet))
+            << AllMessages(plant.services);
+        mine = HoldingOf(plant.folder);
+      }
+      // The other's start: nothing of its own is put in place or stays.
+      const std::string start = CompleteInterruptedExports(other.RecordFolder);
+      const Holding after = HoldingOf(plant.folder);
+      for (const auto& [name, bytes] : plant.FreshSet(f, "cut", &orders.two[0], 3))
+        if (!(std::string(f.what) == "Bottero" && name.ends_with(".Dat")))  // numbered by what the folder held
+          EXPECT_TRUE(start.find(name + "：" + kProgramOvertakenText) != std::string::npos) << name << "\n" << start;
+      ExpectTheLateStartLeftTheLaterSet(cut, mine, after, start);
+      ExpectNothingLeftOver(plant.folder, other.RecordFolder);
+      // This one's next export names whatever of the order's is still beside its set.
+      plant.services.Clear();
+      plant.counter = 0;
+      ASSERT_TRUE(plant.Export(f, ours)) << plant.services.LastMessage();
+      EXPECT_EQ(NamedBeside(AllMessages(plant.services), plant.folder), StillStanding(plant.folder, f, cut, newSet))
+          << AllMessages(plant.services);
+    }
+    EXPECT_GT(played, 0) << f.what << ": no kill left a journal";
+  }
+}
+
+// ---- The same on exFAT sticks, taken to the table and back between exports ----
+
+// The stick to the table and back: mounted again, every file looked at in
+// an order of its own (the driver numbers them anew as they are looked at).
+void ToTheTableAndBack(StickPlant& plant, std::mt19937_64& rng) {
+  ASSERT_TRUE(plant.stick1.Unmount());
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  plant.stick1.LookAtEverything(rng);
+}
+
+// As TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreNamedAtEveryExport,
+// on a stick taken to the table and back before each export.
+TEST(MachineExportSticksTwoWorkingFolders, TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreNamedAtEveryExport) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  OnAStickPerFormat(orders, [&](const Format& f, StickPlant& plant) {
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const fs::path folder = plant.Media() / "set";
+    const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
+    int counter = 0;
+    ASSERT_TRUE(f.run(plant.writer, folder, "A", &orders.three[0], other, counter)) << plant.services.LastMessage();
+    const Holding othersSet = HoldingOf(folder);
+    ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+    const Holding newSet = plant.FreshSet(f, "new", &orders.one, 0);
+    std::mt19937_64 rng(12);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE("export " + std::to_string(round + 1));
+      ASSERT_NO_FATAL_FAILURE(ToTheTableAndBack(plant, rng));
+      plant.services.Clear();
+      ASSERT_TRUE(plant.Export(f, folder, &orders.one, 0)) << plant.services.LastMessage();
+      const std::vector<std::string> beside = StillStanding(folder, f, othersSet, newSet);
+      if (std::string(f.what) != "Bottero") ASSERT_FALSE(beside.empty());
+      const std::string message = AllMessages(plant.services);
+      EXPECT_EQ(NamesListedAfter(message, kProgramsNotProvenText + folder.string()), beside) << message;
+    }
+    ASSERT_TRUE(plant.stick1.Unmount());
+  });
+}
+
+// A spare stick, a whole copy of the stick made on day 0, its note gone, put
+// in after nine more exports of order A (more than the record keeps): the
+// day-0 programs the next export does not write are named.
+TEST(MachineExportStickCopies, ASpareOlderThanTheRecordsMemoryLeavesNoProgramUnnamed) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  Days days(orders);
+  OnAStickPerFormat(orders, [&](const Format& f, StickPlant& plant) {
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const fs::path folder = plant.Media() / "set", copy = plant.tmp / "copy";
+    int counter = 0;
+    ASSERT_TRUE(f.run(plant.writer, folder, "A", &orders.three[0], plant.job, counter)) << plant.services.LastMessage();
+    const Holding dayZero = HoldingOf(folder);
+    fs::copy(folder, copy, fs::copy_options::recursive);
+    std::mt19937_64 rng(13);
+    for (int d = 0; d < 9; ++d) {
+      ASSERT_NO_FATAL_FAILURE(ToTheTableAndBack(plant, rng));
+      ASSERT_TRUE(f.run(plant.writer, folder, "A", &days.day[d], plant.job, counter)) << plant.services.LastMessage();
+    }
+    ASSERT_TRUE(plant.stick1.Unmount());
+    ASSERT_TRUE(plant.stick2.Mount(plant.Media())) << plant.stick2.Why();
+    fs::copy(copy, folder, fs::copy_options::recursive);
+    ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+    plant.services.Clear();
+    const Holding newSet = Fresh(f, plant.tmp / "fresh", "A", &days.day[Days::kDays - 1], plant.job, counter);
+    ASSERT_TRUE(f.run(plant.writer, folder, "A", &days.day[Days::kDays - 1], plant.job, counter))
+        << plant.services.LastMessage();
+    const std::vector<std::string> beside = StillStanding(folder, f, dayZero, newSet);
+    if (std::string(f.what) != "Bottero") ASSERT_FALSE(beside.empty());
+    const std::string message = AllMessages(plant.services);
+    for (const std::string& name : beside) EXPECT_TRUE(Named(message, name)) << name << " unnamed:\n" << message;
+    ASSERT_TRUE(plant.stick2.Unmount());
+  });
+}
+
+// As AProgramEditedAtTheTableIsNamedAtEveryExportWhileItStands, the program
+// edited at the table on the stick, which goes there and back between exports.
+TEST(MachineExportSticksJournals, AProgramEditedAtTheTableIsNamedAtEveryExportWhileItStands) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  OnAStickPerFormat(orders, [&](const Format& f, StickPlant& plant) {
+    if (std::string(f.what) == "Bottero") return;  // its one program is written anew each time
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const fs::path folder = plant.Media() / "set";
+    ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+    const Holding three = HoldingOf(folder);
+    const std::vector<std::string> gone = Gone(three, plant.FreshSet(f, "one", &orders.one, 0));
+    ASSERT_EQ(gone.size(), 2u);
+    const std::string edited = gone.back();
+    std::mt19937_64 rng(14);
+    ASSERT_NO_FATAL_FAILURE(ToTheTableAndBack(plant, rng));
+    ASSERT_TRUE(WriteFileAtomic(folder / edited, three.at(edited) + "\nG0 X0 Y0 (edited at the table)"));
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE("export " + std::to_string(round + 1));
+      ASSERT_NO_FATAL_FAILURE(ToTheTableAndBack(plant, rng));
+      plant.services.Clear();
+      ASSERT_TRUE(plant.Export(f, folder, &orders.one, 0)) << plant.services.LastMessage();
+      ASSERT_TRUE(fs::exists(folder / edited));
+      const std::string message = AllMessages(plant.services);
+      EXPECT_TRUE(round == 0 ? NamesListedAfter(message, kEarlierProgramsChangedText) == std::vector{edited}
+                             : NamesListedAfter(message, kProgramsNotProvenText) == std::vector{edited})
+          << message;
+    }
+    ASSERT_TRUE(plant.stick1.Unmount());
+  });
+}
+
+// As AnExportCutOffElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet,
+// the other working folder's export pulled off the stick at each file step
+// after its journal, the stick then to this one's computer and back again.
+TEST(MachineExportSticksTwoWorkingFolders, APulledExportElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  Days days(orders);
+  TBigpeiceLink* const ours = &days.day[0];
+  OnAStickPerFormat(orders, [&](const Format& f, StickPlant& plant) {
+    const fs::path folder = plant.Media() / "set";
+    const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
+    const Holding newSet = plant.FreshSet(f, "new", ours, 0);
+    std::mt19937_64 rng(15);
+    int played = 0;
+    bool pastTheEnd = false;
+    for (int k = 2; !pastTheEnd && k < 40; ++k) {
+      SCOPED_TRACE("the other's export pulled at file step " + std::to_string(k));
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      fs::remove_all(folder);
+      fs::remove_all(plant.job.RecordFolder);
+      fs::remove_all(other.RecordFolder);
+      int counter = 0;
+      ASSERT_TRUE(f.run(plant.writer, folder, "A", &orders.three[0], other, counter));
+      steps = 0, pullAt = k, pullStick = &plant.stick1, pullKillsTheDriver = true;
+      SetFileStepCall(&PullTheStickAtTheChosenStep);
+      counter = 3;
+      f.run(plant.writer, folder, "A", &orders.two[0], other, counter);
+      SetFileStepCall(nullptr);
+      pastTheEnd = steps < k;
+      if (!plant.stick1.Mounted() || plant.stick1.Dead())
+        ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      plant.stick1.LookAtEverything(rng);
+      if (!JournalIn(other.RecordFolder)) {
+        ASSERT_TRUE(plant.stick1.Unmount());
+        continue;
+      }
+      ++played;
+      const Holding cut = HoldingOf(folder);
+      Holding mine;
+      for (int round = 0; round < 2; ++round) {
+        ASSERT_NO_FATAL_FAILURE(ToTheTableAndBack(plant, rng));
+        plant.services.Clear();
+        ASSERT_TRUE(plant.Export(f, folder, ours, 0)) << plant.services.LastMessage();
+        EXPECT_EQ(NamedBeside(AllMessages(plant.services), folder), StillStanding(folder, f, cut, newSet))
+            << AllMessages(plant.services);
+        mine = HoldingOf(folder);
+      }
+      ASSERT_NO_FATAL_FAILURE(ToTheTableAndBack(plant, rng));
+      const std::string start = CompleteInterruptedExports(other.RecordFolder);
+      const Holding after = HoldingOf(folder);
+      ExpectTheLateStartLeftTheLaterSet(cut, mine, after, start);
+      ExpectNothingLeftOver(folder, other.RecordFolder);
+      ASSERT_TRUE(plant.stick1.Unmount());
+    }
+    EXPECT_GT(played, 0) << "no pull left a journal";
   });
 }
 

@@ -1776,7 +1776,9 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       if (kin == TKin::Ours || kin == TKin::SameBytes) run.restored.push_back(f.name);
       continue;
     }
-    if (kin != TKin::Ours) {
+    // Overtaken, a file the export since names in the folder's note is its
+    // program (written anew with the same bytes, or kept), not this one's.
+    if (kin != TKin::Ours || (overtaken && NotedAsStanding(heldNote, folder, f.name))) {
       if (!FolderReachable(folder)) return awayAt(i);
       if (overtaken) continue;  // the export since removed, kept or named what stands there
       // Of the same bytes but another file: it may be ours copied back, or

@@ -4550,13 +4550,19 @@ std::optional<Step> SceneStep(Step s, int scene, int at, WeekArg a, std::mt19937
         default: return std::nullopt;
       }
     case kSpareAfterAWeek: {
-      const int back = 3 + a.exports;
+      // A working folder's week of exports of the order into the spare
+      // (other sheets each day), then the older stick back from the table,
+      // its note gone there.
+      static const int onStick[] = {1, 2, 5, 7, 9};
+      const int back = 4 + a.exports;
       if (at == 0 || at == 1) return step(Act::Start, at, 0);
-      if (at == 2) return step(Act::OtherStick, 0, 0, 8);
-      if (at < back) return step(Act::Export, pick(2), pick(4));
+      if (at == 2) return step(Act::Export, a.first, 0);
+      if (at == 3) return step(Act::OtherStick, 0, 0, 8);
+      if (at < back) return step(Act::Export, a.first, 1 + pick(3));
       if (at == back) return step(Act::OtherStick, 0, 0, 2);
-      if (at == back + 1) return step(Act::Export, pick(2), 2);
-      if (at == back + 2) return step(Act::Export, pick(2), 3);
+      if (at == back + 1) return step(Act::NoteRemoved, 0, 0, onStick[a.how % 5]);
+      if (at == back + 2) return step(Act::Export, a.first, 2);
+      if (at == back + 3) return step(Act::Export, other, 3);
       return std::nullopt;
     }
     case kEditedAtTheTable:
@@ -6636,6 +6642,16 @@ class Day {
       for (int work : exporters_[set]) waits = waits || JournalIn(job_[work].RecordFolder);
       if (!waits) candidates = fit;
     }
+    // A file of his at a program's name of the set's pattern (a program
+    // edited at the table, or saved there by hand) beside the new set is
+    // named at every export of the set while it stands. (Bottero's set has
+    // no pattern; Eagle's index is named by none.)
+    if (exportsOne && !bottero_ && s.act == Act::Export)
+      for (const auto& [name, bytes] : operator_)
+        if (names_[SetOf(s.order)].count(name) && fs::path(name).extension() != ".Cp~" &&
+            hisBefore_.count(name) && std::find(lastWritten_.begin(), lastWritten_.end(), name) == lastWritten_.end() &&
+            BytesAt(Where(), name) == bytes && !NamedSince(name, step_))
+          return "his " + name + " of the set's pattern stands beside the new set of " + SetOf(s.order) + ", unnamed";
     // No temporary file is left once no export is under way or waits.
     bool waiting = false;
     for (const TMachineJob& j : job_)
@@ -6751,6 +6767,12 @@ const std::vector<sim::Replay> kReplayedDays = {
     // Faults found by the day and mended.
     {403, 28, 28}, {405, 0, 0}, {31047, 20, 20}, {41008, 19, 19}, {31005, 0, 0}, {31021, 8, 8},
     {1071002, 68, 68}, {73, 23, 23}, {208, 2, 2}, {985470797, 145, 145}, {101, 29, 29}, {2402, 42, 42},
+    // The days above catch these too: a file of the set's pattern unknown to
+    // every record passed over in silence (46001 day 1); a record's earlier
+    // exports not read (46001 day 0); a journal completed after another
+    // working folder's export putting its program in place (46002 day 1,
+    // 411 day 3); a changed program named at the first export only (46002
+    // day 1).
 };
 
 TEST(SimulatedDay, ExportFolders) {

@@ -6767,12 +6767,13 @@ const std::vector<sim::Replay> kReplayedDays = {
     // Faults found by the day and mended.
     {403, 28, 28}, {405, 0, 0}, {31047, 20, 20}, {41008, 19, 19}, {31005, 0, 0}, {31021, 8, 8},
     {1071002, 68, 68}, {73, 23, 23}, {208, 2, 2}, {985470797, 145, 145}, {101, 29, 29}, {2402, 42, 42},
+    // A changed program named at the first export only.
+    {8001, 27, 27}, {8001, 29, 29},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1); a record's earlier
     // exports not read (46001 day 0); a journal completed after another
     // working folder's export putting its program in place (46002 day 1,
-    // 411 day 3); a changed program named at the first export only (46002
-    // day 1).
+    // 411 day 3).
 };
 
 TEST(SimulatedDay, ExportFolders) {

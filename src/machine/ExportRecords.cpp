@@ -261,11 +261,15 @@
 //   of the set went in since: the journal puts no program of its own beside
 //   that export's set, takes away those it put in place before the cut (the
 //   very files it wrote that no note names), names them, removes its
-//   earlier programs that are still the very files, and leaves the note and
-//   everything else as the export since left them. The exports of the set
-//   meanwhile and after name what of its pattern stands beside their set.
+//   earlier programs that are still the very files and that the note does
+//   not name (one the export since wrote anew with the same bytes, or kept,
+//   is that export's), and leaves the note and everything else as the
+//   export since left them. The exports of the set meanwhile and after name
+//   what of its pattern stands beside their set.
 //     MachineExportSticksTwoWorkingFolders.AnExportCutOffElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet
 //     MachineExportSticksTwoWorkingFolders.APulledExportElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet
+//     MachineExportSticksTwoWorkingFolders.ALateJournalRemovesNoProgramOfTheExportThatOvertookIt
+//     SimulatedDay.ExportFolders
 // - The earlier set put back (a backup copied in) after a cut: it stays
 //   whole, no new program stays beside it, and the reason is said only of
 //   names that held a program before.

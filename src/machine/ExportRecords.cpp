@@ -261,11 +261,15 @@
 //   of the set went in since: the journal puts no program of its own beside
 //   that export's set, takes away those it put in place before the cut (the
 //   very files it wrote that no note names), names them, removes its
-//   earlier programs that are still the very files, and leaves the note and
-//   everything else as the export since left them. The exports of the set
-//   meanwhile and after name what of its pattern stands beside their set.
+//   earlier programs that are still the very files and that the note does
+//   not name (one the export since wrote anew with the same bytes, or kept,
+//   is that export's), and leaves the note and everything else as the
+//   export since left them. The exports of the set meanwhile and after name
+//   what of its pattern stands beside their set.
 //     MachineExportSticksTwoWorkingFolders.AnExportCutOffElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet
 //     MachineExportSticksTwoWorkingFolders.APulledExportElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet
+//     MachineExportSticksTwoWorkingFolders.ALateJournalRemovesNoProgramOfTheExportThatOvertookIt
+//     SimulatedDay.ExportFolders
 // - The earlier set put back (a backup copied in) after a cut: it stays
 //   whole, no new program stays beside it, and the reason is said only of
 //   names that held a program before.
@@ -1777,7 +1781,9 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       if (kin == TKin::Ours || kin == TKin::SameBytes) run.restored.push_back(f.name);
       continue;
     }
-    if (kin != TKin::Ours) {
+    // Overtaken, a file the export since names in the folder's note is its
+    // program (written anew with the same bytes, or kept), not this one's.
+    if (kin != TKin::Ours || (overtaken && NotedAsStanding(heldNote, folder, f.name))) {
       if (!FolderReachable(folder)) return awayAt(i);
       if (overtaken) continue;  // the export since removed, kept or named what stands there
       // Of the same bytes but another file: it may be ours copied back, or

@@ -4377,6 +4377,9 @@ struct Step {
   int result = 0;  // which result of the order: three, two, one or again
   int k = 1;       // the file step, or which file
   bool otherCase = false;  // the order's name typed in the other letter case (a stick day's)
+  // A step of a scene of the day's week (Scene), which step of it, and what
+  // the scene drew at its start (WeekArg).
+  int scene = 0, sceneAt = 0, sceneArg = 0;
 };
 
 const char* const kOrderNames[] = {"A", "B", "C"};
@@ -4493,11 +4496,105 @@ bool StickDays() {
 
 bool OtherCaseOnCutOffExports();  // below, beside the day's other switches
 
+// After the day's first actions comes a week of two computers taking turns
+// on the folder, one scene after another: the folder's note goes and the
+// other computer exports the order; an export cut off (pulled, the power
+// cut) once it wrote the note, the other computer exports the order, then
+// the first one starts again; a spare copied whole, a week of exports, then
+// the older stick back; a program edited at the table, then exports of
+// fewer sheets. Each step as the operator, the table and the program do it.
+constexpr size_t kWeekFrom = 30;
+enum Scene { kNoScene, kNoteGoneThenOther, kCutThenOther, kSpareAfterAWeek, kEditedAtTheTable, kSceneCount };
+// What a scene drew at its start: the order, the working folder that
+// exports first, and how the scene goes on.
+struct WeekArg {
+  int order, first, how, exports;
+  int Packed() const { return order + 2 * first + 4 * how + 64 * exports; }
+  static WeekArg Of(int packed) { return {packed % 2, packed / 2 % 2, packed / 4 % 16, packed / 64}; }
+};
+// The step of the scene at `at`, or none once the scene is played.
+std::optional<Step> SceneStep(Step s, int scene, int at, WeekArg a, std::mt19937_64& rng) {
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
+  s.scene = scene, s.sceneAt = at, s.sceneArg = a.Packed();
+  s.order = a.order;
+  const int other = 1 - a.first;
+  auto step = [&](Act act, int work, int result, int k = 1) {
+    s.act = act, s.work = work, s.result = result, s.k = k;
+    return std::optional<Step>(s);
+  };
+  switch (scene) {
+    case kNoteGoneThenOther: {
+      static const int onStick[] = {1, 2, 5, 7, 9};
+      const int gone = s.stick ? onStick[a.how % 5] : (a.how % 2 ? 7 : 2);
+      switch (at) {
+        case 0: return step(Act::Export, a.first, 0);
+        case 1: return step(Act::NoteRemoved, 0, 0, gone);
+        case 2: return step(Act::Export, other, 2);
+        case 3: return step(Act::Export, other, 2 + pick(2));
+        case 4: return step(Act::Export, a.first, 2 + pick(2));
+        default: return std::nullopt;
+      }
+    }
+    case kCutThenOther:
+      switch (at) {
+        case 0: return step(Act::Export, a.first, 0);
+        // Pulled at a removal of the larger set, or the power cut at a file
+        // step once the journal is written.
+        case 1: return a.how % 2 ? step(Act::AwayDuringExport, a.first, 2, 4 + pick(2))
+                                 : step(Act::ExportKilled, a.first, 2 + pick(2), 2 + pick(5));
+        case 2: return step(Act::Back, a.first, 0);
+        case 3: return step(Act::Export, other, 2 + pick(2));
+        case 4: return step(Act::Start, a.first, 0);
+        case 5: return step(Act::Export, other, 2);
+        case 6: return step(Act::Export, a.first, 3);
+        default: return std::nullopt;
+      }
+    case kSpareAfterAWeek: {
+      // A working folder's week of exports of the order into the spare
+      // (other sheets each day), then the older stick back from the table,
+      // its note gone there.
+      static const int onStick[] = {1, 2, 5, 7, 9};
+      const int back = 4 + a.exports;
+      if (at == 0 || at == 1) return step(Act::Start, at, 0);
+      if (at == 2) return step(Act::Export, a.first, 0);
+      if (at == 3) return step(Act::OtherStick, 0, 0, 8);
+      if (at < back) return step(Act::Export, a.first, 1 + pick(3));
+      if (at == back) return step(Act::OtherStick, 0, 0, 2);
+      if (at == back + 1) return step(Act::NoteRemoved, 0, 0, onStick[a.how % 5]);
+      if (at == back + 2) return step(Act::Export, a.first, 2);
+      if (at == back + 3) return step(Act::Export, other, 3);
+      return std::nullopt;
+    }
+    case kEditedAtTheTable:
+      switch (at) {
+        case 0: return step(Act::Export, a.first, 0);
+        case 1: return s.stick ? step(Act::StickToTheTableAndBack, 0, 0) : step(Act::Start, other, 0);
+        case 2: return step(Act::Edit, 0, 0, a.how % 2 ? 3 * (1 + pick(3)) : 1 + 3 * pick(3));
+        case 3: return step(Act::Export, pick(2), 2);
+        case 4: return step(Act::Export, pick(2), 2);
+        case 5: return step(Act::Export, pick(2), 3);
+        default: return std::nullopt;
+      }
+    default: return std::nullopt;
+  }
+}
+Step WeekStep(std::mt19937_64& rng, const std::vector<Step>& so, const Step& day) {
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
+  const Step& last = so.back();
+  if (last.scene != kNoScene)
+    if (auto next = SceneStep(day, last.scene, last.sceneAt + 1, WeekArg::Of(last.sceneArg), rng)) return *next;
+  int scene = 1 + pick(kSceneCount - 1);
+  if (scene == kSpareAfterAWeek && !day.stick) scene = kCutThenOther;
+  const WeekArg a{pick(2), pick(2), pick(16), 9 + pick(3)};
+  return *SceneStep(day, scene, 0, a, rng);
+}
+
 Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
   Step s;
   s.format = so.empty() ? pick(static_cast<int>(KindsOfSets().size())) : so.front().format;
   s.stick = so.empty() ? StickDays() && pick(2) == 0 : so.front().stick;
+  if (so.size() >= kWeekFrom) return WeekStep(rng, so, s);
   const bool eagle = std::string(KindsOfSets()[static_cast<size_t>(s.format)].what) == "Eagle";
   // An export that may be left waiting to be completed: its start at times
   // meets a change the disk refuses, and on a stick day the other stick at
@@ -5191,6 +5288,11 @@ class Day {
     std::map<std::string, std::set<std::string>> changedBefore[2];
     for (int w = 0; w < 2; ++w) changedBefore[w] = JournalChanged(job_[w].RecordFolder);
     for (int w = 0; w < 2; ++w) journalsBefore_[w] = JournalNamesIn(job_[w].RecordFolder);
+    BeforeALateStart(s);
+    for (int w = 0; w < 2; ++w) {
+      waitingSince_[w] = step_;
+      for (const auto& [mark, l] : late_[w]) waitingSince_[w] = std::min(waitingSince_[w], l.step);
+    }
     switch (s.act) {
       case Act::StickToTheTableAndBack:
       case Act::StickElsewhere:
@@ -5287,6 +5389,10 @@ class Day {
         for (const std::string& name : names)
           if (operator_.count(name) && !changedBefore[w][journal].count(name))
             editsOwed_.emplace(name, EditOwed{w, {journal}, step_, stickIn_, true});
+    for (int w = 0; w < 2; ++w) {
+      const std::vector<std::string> marks = JournalMarksIn(job_[w].RecordFolder);
+      std::erase_if(late_[w], [&](const auto& l) { return std::find(marks.begin(), marks.end(), l.first) == marks.end(); });
+    }
     // Each journal's set (of the export that wrote it) and stick.
     for (int w = 0; w < 2; ++w) {
       const std::set<std::string> now = JournalNamesIn(job_[w].RecordFolder);
@@ -5318,12 +5424,6 @@ class Day {
   const fs::path& Where() const { return away_here_ && !onStick_ ? away_ : folder_; }
 
   std::string SetOf(int order) const { return eagle_ ? std::string("the folder") : kOrderNames[order]; }
-  // The other working folder has an export of the set waiting to be
-  // completed: the day waits for it before this one exports the set.
-  bool OtherWaits(const Step& s) {
-    const int other = 1 - s.work;
-    return exporters_[SetOf(s.order)].count(other) > 0 && JournalIn(job_[other].RecordFolder);
-  }
   TBigpeiceLink* Sheets(int result) {
     switch (result) {
       case 0: return &orders_.three[0];
@@ -5458,7 +5558,7 @@ class Day {
   // while its journal waits.
   template <class Go>
   void Export(const Step& s, Go go, const fs::path& through = {}) {
-    if (!Here() || OtherWaits(s)) return;  // the dialog would not find the folder
+    if (!Here()) return;  // the dialog would not find the folder
     acted_ = true;
     exporters_[SetOf(s.order)].insert(s.work);
     const Holding fresh = FreshSet(s, through.empty() ? folder_ : through);
@@ -5481,6 +5581,7 @@ class Day {
     wentAway = false;
     const bool done = go();
     lastDone_ = done;
+    JournalsBegun(s, fresh, marksBefore, done);
     heldWhenAway = Known(heldWhenAway);
     if (wentAway && !pendingBefore) {
       // Gone part-way: each earlier program of the set that still stood, as
@@ -5539,6 +5640,77 @@ class Day {
     }
   }
 
+  // The journal an export left waiting (its set as it writes it, on which
+  // stick); an export of the set done overtakes the other working folder's
+  // journals of the set waiting on the stick.
+  void JournalsBegun(const Step& s, const Holding& fresh, const std::vector<std::string>& marksBefore, bool done) {
+    for (const auto& [name, bytes] : fresh) writtenBy_[{stickIn_, name}].insert({step_, s.work});
+    for (const std::string& mark : JournalMarksIn(job_[s.work].RecordFolder))
+      if (std::find(marksBefore.begin(), marksBefore.end(), mark) == marksBefore.end()) {
+        late_[s.work].emplace(mark, LateSet{SetOf(s.order), fresh, step_, stickIn_});
+        // Its note names the new set: the set's other programs standing are
+        // named by no note from then on.
+        if (!AwayNow() && !(onStick_ && sticks_[stickIn_]->Dead()))
+          for (const std::string& name : names_[SetOf(s.order)])
+            if (const std::string there = BytesAt(Where(), name);
+                there != "(none)" && !unnoted_.count(name) && (!fresh.count(name) || fresh.at(name) != there))
+              unnoted_[name] = Unnoted{there, LastWriterOnThisStick(name)};
+      }
+    if (!done || AwayNow()) return;
+    for (auto& [mark, l] : late_[1 - s.work])
+      if (l.set == SetOf(s.order) && l.stick == stickIn_ && l.overtakenAt < 0)
+        l.overtakenAt = step_, overtaken_.insert({stickIn_, l.set});
+  }
+  std::set<int> LastWriterOnThisStick(const std::string& name) const {
+    const auto w = writtenBy_.find({stickIn_, name});
+    if (w == writtenBy_.end() || w->second.empty()) return {};
+    return {w->second.rbegin()->second};
+  }
+  // The last export to write the name on the stick that is in was of `work`.
+  bool WrittenOnThisStickBy(const std::string& name, int work) const {
+    const auto w = writtenBy_.find({stickIn_, name});
+    return w != writtenBy_.end() && !w->second.empty() && w->second.rbegin()->second == work;
+  }
+  // The other working folder's export wrote the name after an export of
+  // `work` waiting when the step began was cut off: saved there since.
+  bool WrittenByTheOtherSince(const std::string& name, int work) const {
+    const auto w = writtenBy_.find({stickIn_, name});
+    return w != writtenBy_.end() && std::any_of(w->second.begin(), w->second.end(), [&](const auto& by) {
+             return by.second != work && by.first > waitingSince_[work];
+           });
+  }
+  bool RenotedByAWaitingExport(const std::string& name) const {
+    for (const auto& late : late_)
+      for (const auto& [mark, l] : late)
+        if (const auto names = names_.find(l.set);
+            l.stick == stickIn_ && names != names_.end() && names->second.count(name) > 0)
+          return true;
+    return false;
+  }
+  // Before a start: what stands at the names of each of its journals an
+  // export of another working folder overtook.
+  void BeforeALateStart(const Step& s) {
+    lateBefore_.clear();
+    if (s.act != Act::Start || !Here() || (onStick_ && (AwayNow() || sticks_[stickIn_]->Dead()))) return;
+    for (const auto& [mark, l] : late_[s.work])
+      if (l.overtakenAt >= 0 && l.stick == stickIn_)
+        for (const auto& [name, bytes] : l.fresh) lateBefore_[mark][name] = BytesAt(Where(), name);
+  }
+  // A journal completed after another working folder's export of its set
+  // puts none of its programs beside that export's set.
+  std::optional<std::string> LateJournalPutNothing(const Step& s) const {
+    if (s.act != Act::Start || AwayNow() || (onStick_ && sticks_[stickIn_]->Dead())) return std::nullopt;
+    for (const auto& [mark, before] : lateBefore_) {
+      const LateSet& l = late_[s.work].at(mark);
+      for (const auto& [name, was] : before)
+        if (const std::string now = BytesAt(Where(), name); now == l.fresh.at(name) && now != was)
+          return "the journal of the export of step " + std::to_string(l.step + 1) + ", completed after the other "
+                 "working folder's export of step " + std::to_string(l.overtakenAt + 1) + ", put its program " +
+                 name + " beside that export's set";
+    }
+    return std::nullopt;
+  }
+
   // Whether the working folder keeps a journal it did not keep before (of
   // the export just cut off, not of the one it was still completing).
   bool NewJournalMark(int work, const std::vector<std::string>& before) const {
@@ -5548,7 +5720,7 @@ class Day {
   }
 
   void ExportKilled(const Step& s) {
-    if (!Here() || OtherWaits(s)) return;
+    if (!Here()) return;
     acted_ = true;
     exporters_[SetOf(s.order)].insert(s.work);
     const Holding fresh = FreshSet(s, folder_);
@@ -5578,6 +5750,7 @@ class Day {
       fs::remove(tmp_ / "seen");
     }
     Settled();
+    JournalsBegun(s, fresh, marksBefore, WIFEXITED(status) && WEXITSTATUS(status) == 0);
     auto& candidates = sets_[SetOf(s.order)];
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) candidates = {{fresh, step_, bottero_, s.work}};
     else {
@@ -6052,6 +6225,8 @@ class Day {
       for (const std::string& line : SplitLines(m.text))
         if (const size_t colon = line.find("："); colon != std::string::npos && line.substr(colon + 3) == kProgramKeptText)
           toldHisSince_.insert(Known(line.substr(0, colon))), toldStanding_.insert(Known(line.substr(0, colon)));
+        else if (colon != std::string::npos && line.substr(colon + 3) == kProgramOvertakenText)
+          toldOvertaken_.insert(Known(line.substr(0, colon)));
       // ... and one an export stopped at, as a file that stands at its name.
       const std::vector<std::string> lines = SplitLines(m.text);
       const std::string notSaved = "文件没有保存，原有的文件保留不变：";
@@ -6149,6 +6324,15 @@ class Day {
       if (const auto u = unnoted_.find(name);
           u != unnoted_.end() &&
           (!exportsTheSet || ((ending == ".Dat" || ending == ".Cp~") && !u->second.by.count(acting))))
+        continue;
+      // So too where the other working folder's export of the set waits:
+      // its note no longer names them, and only it knows them; and once it
+      // is overtaken, it forgets those it could not show its own.
+      if ((ending == ".Dat" || ending == ".Cp~") &&
+          (overtaken_.count({stickIn_, set}) ||
+           (!WrittenOnThisStickBy(name, acting) &&
+            std::any_of(late_[1 - acting].begin(), late_[1 - acting].end(),
+                        [&](const auto& l) { return l.second.set == set && l.second.stick == stickIn_; }))))
         continue;
       const std::string there = BytesAt(Where(), name);
       if (c.set.count(name)) {
@@ -6260,6 +6444,13 @@ class Day {
       std::optional<std::pair<fs::path, std::vector<std::string>>>& l;
       ~Unlisted() { l.reset(); }
     } unlisted{listing_};
+    if (auto why = LateJournalPutNothing(s)) return why;
+    // What a journal completed late, overtaken, left standing at a name of
+    // its own (it could not show it the file it put in place) no record
+    // knows any more, nor the note: as after the note went.
+    for (const std::string& name : std::exchange(toldOvertaken_, {}))
+      if (const std::string there = BytesAt(Where(), name); there != "(none)" && !unnoted_.count(name))
+        unnoted_[name] = Unnoted{there, {}};
     // No false reason: a temporary file is named as one nothing here accounts
     // for only where no note or journal of the working folder that acted did,
     // before the step or after it.
@@ -6278,6 +6469,12 @@ class Day {
       if (!renewed_.count(name))
         return "the earlier " + name + " is told as copied, synced or written by another working folder, which "
                "it was not";
+    // (An export of the set waiting to be completed wrote the note anew
+    // without it, while the folder may have been away: from then on the
+    // note names it no more.)
+    for (const std::string& name : toldUnnoted_)
+      if (!unnoted_.count(name) && RenotedByAWaitingExport(name))
+        unnoted_[name] = Unnoted{BytesAt(Where(), name), LastWriterOnThisStick(name)};
     for (const std::string& name : std::exchange(toldUnnoted_, {}))
       if (!unnoted_.count(name))
         return "the earlier " + name + " is told as named by the folder's note no more, though the note was not "
@@ -6290,7 +6487,8 @@ class Day {
                               BytesAt(Where(), name) == "(none)")
         return "the program " + name + " is told as a file kept at its name, where nothing stands";
     for (const std::string& name : std::exchange(toldHisSince_, {}))
-      if (!hisBefore_.count(name) && !operator_.count(name) && !agreedPending_.count(name) && !changed_.count(name))
+      if (!hisBefore_.count(name) && !operator_.count(name) && !agreedPending_.count(name) && !changed_.count(name) &&
+          !WrittenByTheOtherSince(name, Acting(s)))
         return "the program " + name + " is told as saved or edited after the export was cut off, which it was not";
     // ... and one told as changed since it was written is a file of his (or
     // was, before the export replaced it as he agreed), or one that stood
@@ -6425,10 +6623,13 @@ class Day {
     const bool exportsOne = s.act != Act::Start && s.act != Act::AwayDuringStart && lastDone_;
     for (auto& [set, candidates] : sets_) {
       if (candidates.empty() || !exporters_[set].count(acting)) continue;
-      // The other working folder's export of the set waits for its own start.
+      // The other working folder's export of the set waits for its own
+      // start: the folder may hold what it put in place before it was cut
+      // off. An export of the set done meanwhile is judged all the same:
+      // its set is the folder's, and what else stands of the set is named.
       bool otherWaits = false;
       for (int work : exporters_[set]) otherWaits = otherWaits || (work != acting && JournalIn(job_[work].RecordFolder));
-      if (otherWaits) continue;
+      if (otherWaits && !(exportsOne && SetOf(s.order) == set)) continue;
       std::vector<Candidate> fit;
       std::string why;
       for (const Candidate& c : candidates) {
@@ -6441,6 +6642,16 @@ class Day {
       for (int work : exporters_[set]) waits = waits || JournalIn(job_[work].RecordFolder);
       if (!waits) candidates = fit;
     }
+    // A file of his at a program's name of the set's pattern (a program
+    // edited at the table, or saved there by hand) beside the new set is
+    // named at every export of the set while it stands. (Bottero's set has
+    // no pattern; Eagle's index is named by none.)
+    if (exportsOne && !bottero_ && s.act == Act::Export)
+      for (const auto& [name, bytes] : operator_)
+        if (names_[SetOf(s.order)].count(name) && fs::path(name).extension() != ".Cp~" &&
+            hisBefore_.count(name) && std::find(lastWritten_.begin(), lastWritten_.end(), name) == lastWritten_.end() &&
+            BytesAt(Where(), name) == bytes && !NamedSince(name, step_))
+          return "his " + name + " of the set's pattern stands beside the new set of " + SetOf(s.order) + ", unnamed";
     // No temporary file is left once no export is under way or waits.
     bool waiting = false;
     for (const TMachineJob& j : job_)
@@ -6504,6 +6715,7 @@ class Day {
   bool journalOfADoneExport_[2] = {false, false};  // a working folder's journal kept by an export done
   std::set<std::string> toldKept_;               // ... told as other files of the same bytes
   std::set<std::string> toldUnnoted_;            // ... told as the folder's note no longer names them
+  std::set<std::string> toldOvertaken_;          // ... told as not put in place by a journal overtaken
   std::map<std::string, Unnoted> unnoted_;       // programs standing since the folder's note was deleted
   // ... on a stick, where nothing waited then: by stick and name, what stood there.
   std::map<std::pair<int, std::string>, std::string> unprovable_;
@@ -6512,6 +6724,18 @@ class Day {
   std::vector<std::string> lastWritten_;          // the names the last export wrote
   mutable std::optional<std::pair<fs::path, std::vector<std::string>>> listing_;  // the folder as the checks list it
   std::map<std::string, std::pair<std::string, int>> journalOf_[2];  // each journal's set and stick
+  struct LateSet {
+    std::string set;
+    Holding fresh;         // what its export writes
+    int step, stick;       // the export's step, and the stick it went into
+    int overtakenAt = -1;  // the step of the other working folder's export of the set done since
+  };
+  std::map<std::string, LateSet> late_[2];       // each working folder's waiting journals, by mark
+  std::set<std::pair<int, std::string>> overtaken_;  // the sets a journal of was overtaken, by stick
+  int waitingSince_[2] = {0, 0};                 // ... the step of the earliest, when the step began
+  // Each name on each stick: the exports that wrote it (step, working folder).
+  std::map<std::pair<int, std::string>, std::set<std::pair<int, int>>> writtenBy_;
+  std::map<std::string, std::map<std::string, std::string>> lateBefore_;  // ... overtaken: what stood at their names
   std::set<std::string> journalsBefore_[2];      // the journals when the step began
   std::string toldBareError_;                     // a message with the system's bare error number
   std::set<std::string> toldHisSince_;            // programs told as saved or edited after a cut-off
@@ -6543,6 +6767,13 @@ const std::vector<sim::Replay> kReplayedDays = {
     // Faults found by the day and mended.
     {403, 28, 28}, {405, 0, 0}, {31047, 20, 20}, {41008, 19, 19}, {31005, 0, 0}, {31021, 8, 8},
     {1071002, 68, 68}, {73, 23, 23}, {208, 2, 2}, {985470797, 145, 145}, {101, 29, 29}, {2402, 42, 42},
+    // A changed program named at the first export only.
+    {8001, 27, 27}, {8001, 29, 29},
+    // The days above catch these too: a file of the set's pattern unknown to
+    // every record passed over in silence (46001 day 1); a record's earlier
+    // exports not read (46001 day 0); a journal completed after another
+    // working folder's export putting its program in place (46002 day 1,
+    // 411 day 3).
 };
 
 TEST(SimulatedDay, ExportFolders) {
@@ -6573,7 +6804,7 @@ TEST(SimulatedDay, ExportFolders) {
   if (!exportday::CanMount())
     std::printf("SimulatedDay.ExportFolders: no mount can be made here (it needs root): exports through a second "
                 "mount path are not played, a read-only folder is played by its rights\n");
-  const sim::RunResult r = sim::RunAll(s, sim::ReadBudgets(kReplayedDays, 30));
+  const sim::RunResult r = sim::RunAll(s, sim::ReadBudgets(kReplayedDays, 50));
   std::printf("SimulatedDay.ExportFolders: %d days, %d steps played\n", r.daysPlayed, r.stepsPlayed);
   ASSERT_FALSE(r.report) << *r.report;
 }
@@ -6725,6 +6956,29 @@ TEST(MachineExportSticksTwoWorkingFolders, AProgramEditedAfterTheDiskRefusedItsR
 
 exportday::Step DayStep(exportday::Act act, int order = 0, int work = 0, int result = 0, int k = 1) {
   return exportday::Step{0, true, act, order, work, result, k};
+}
+
+// An export of fewer sheets pulled at its removals, then the other working
+// folder exports the order's three sheets again (the same bytes at the same
+// names as the earlier set): the start that completes the late journal
+// removes none of the later set's programs, on a stick or a fixed disk.
+TEST(MachineExportSticksTwoWorkingFolders, ALateJournalRemovesNoProgramOfTheExportThatOvertookIt) {
+  using exportday::Act;
+  const std::vector<exportday::Step> day = {DayStep(Act::Export, 0, 0, 0), DayStep(Act::AwayDuringExport, 0, 0, 2, 5),
+                                            DayStep(Act::Back), DayStep(Act::Export, 0, 1, 0), DayStep(Act::Start)};
+  for (const char* format : {"IVACO", "N-numbered NC", "Champion", "Bottero", "Eagle"}) {
+    SCOPED_TRACE(format);
+    const int f = exportday::FormatIndex(format);
+    exportday::Day played(f, false);
+    for (size_t i = 0; i < day.size(); ++i) {
+      exportday::Step step = day[i];
+      step.format = f;
+      SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(step));
+      const auto broke = played.Play(step, static_cast<int>(i));
+      ASSERT_FALSE(broke.has_value()) << *broke;
+    }
+    PlayStickDay(format, day);
+  }
 }
 
 // An export cut off before its journal on a stick (its temporary files left
@@ -8732,4 +8986,5 @@ TEST(MachineExportSticksTwoWorkingFolders, APulledExportElsewhereLeavesNothingUn
 }
 
 }  // namespace
+
 }  // namespace vetrix

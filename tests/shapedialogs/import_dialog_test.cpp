@@ -891,7 +891,7 @@ TEST_F(ImportDialogTest, PanesOverEachOtherAlongAnArcAreRefusedHoweverTheArcIsDr
   } cases[] = {
       {"arcs_over_030.dxf", false},        {"arcs_over_030_bulges.dxf", false},
       {"arcs_concentric_over_030.dxf", false}, {"arcs_over_030_poly16.dxf", false},
-      {"arcs_over_030_poly64.dxf", false}, {"arcs_apart_030_poly64.dxf", true},
+      {"arcs_over_030_poly64.dxf", false}, {"arcs_clear_030_poly64.dxf", true},
       {"arcs_shared_poly64.dxf", true},
   };
   for (const auto& c : cases) {

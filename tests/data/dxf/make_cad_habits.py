@@ -28,7 +28,7 @@
   polylines, each arc drawn as NN straight segments. arcs_concentric_over_030
   the upper pane's arc concentric with the lower one, 0.3 mm smaller, as
   closed polylines with bulges.
-- arcs_apart_030_poly64.dxf: the upper pane 0.3 mm above the arched one, its
+- arcs_clear_030_poly64.dxf: the upper pane 0.3 mm above the arched one, its
   arc as 64 segments; arcs_shared_poly64.dxf: the two panes sharing the arc,
   each drawing it with the same 64 segments.
 
@@ -153,7 +153,7 @@ arched_pair("arcs_over_030_bulges.dxf", 0.3)
 arched_pair("arcs_concentric_over_030.dxf", 0.3, concentric=True)
 for n in (16, 64):
     arched_pair("arcs_over_030_poly%d.dxf" % n, 0.3, segments=n)
-arched_pair("arcs_apart_030_poly64.dxf", -0.3, segments=64)
+arched_pair("arcs_clear_030_poly64.dxf", -0.3, segments=64)
 arched_pair("arcs_shared_poly64.dxf", 0, segments=64)
 
 

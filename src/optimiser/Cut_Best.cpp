@@ -262,12 +262,6 @@ bool HasLotWithOtherTrims(const TRunState& R, const TBPeice& k) {
   return false;
 }
 
-// "修边X1 30 修边Y1 30 修边X2 30 修边Y2 30": the trims as the stock list's columns show them.
-std::string TrimsText(const TBPeice& k) {
-  return "修边X1 " + FloatToText(k.Tx1) + " 修边Y1 " + FloatToText(k.Ty1) + " 修边X2 " + FloatToText(k.Tx2) +
-         " 修边Y2 " + FloatToText(k.Ty2);
-}
-
 std::string KindName(const TRunState& R, const TBPeice& k) {
   std::string name = k.Type.empty() ? std::string() : k.Type + " ";
   name += FloatToText(k.SheetLength) + "x" + FloatToText(k.SheetWidth);

@@ -6,6 +6,7 @@
 
 #include "optimiser/Solution.h"
 #include "optimiser/StripMemo.h"
+#include "platform/NumberText.h"
 #include "platform/Services.h"
 
 namespace vetrix {
@@ -209,6 +210,11 @@ bool SameSheetOtherTrims(const TBPeice& a, const TBPeice& b) {
   return a.Type == b.Type && a.ThickNess == b.ThickNess && a.SheetLength == b.SheetLength &&
          a.SheetWidth == b.SheetWidth && a.BreakDistance == b.BreakDistance &&
          (a.Tx1 != b.Tx1 || a.Ty1 != b.Ty1 || a.Tx2 != b.Tx2 || a.Ty2 != b.Ty2);
+}
+
+std::string TrimsText(const TBPeice& k) {
+  return "修边X1 " + FloatToText(k.Tx1) + " 修边Y1 " + FloatToText(k.Ty1) + " 修边X2 " + FloatToText(k.Tx2) +
+         " 修边Y2 " + FloatToText(k.Ty2);
 }
 
 bool StockRowTakenBefore(const TBPeice& a, const TBPeice& b) {

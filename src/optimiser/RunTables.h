@@ -206,6 +206,9 @@ bool TwinStockRows(const TBPeice& a, const TBPeice& b);
 // thickness, sizes, the break-apart distance) with other trims: lots of one
 // glass, one of them with edges to cut away.
 bool SameSheetOtherTrims(const TBPeice& a, const TBPeice& b);
+// "修边X1 30 修边Y1 30 修边X2 30 修边Y2 30": the trims as the stock list's
+// columns show them, to tell a lot from others of its glass and size.
+std::string TrimsText(const TBPeice& k);
 // The order twin rows give their sheets in: the cheaper first; at one price
 // the remainder store's, then the row of fewer sheets, then by maker, store
 // position and codes, so that the order of the rows as listed never matters.

@@ -52,6 +52,24 @@ bool RowHoldsKind(const TDataSet& t, const TBPeice& e) {
   return asItLies || turned;
 }
 
+// The row is another lot of the kind's glass and size: the same type, maker,
+// thickness and sheet (either way round), with other trims.
+bool RowIsOtherLotOfKind(const TDataSet& t, const TBPeice& e) {
+  if (t.AsString("Type") != e.Type || t.AsString("Factory") != e.Factory || t.AsFloat("ThickNess") != e.ThickNess)
+    return false;
+  const double L = t.AsFloat("Length"), W = t.AsFloat("Width");
+  const bool sameSheet = (L == e.SheetLength && W == e.SheetWidth) || (W == e.SheetLength && L == e.SheetWidth);
+  return sameSheet && !RowHoldsKind(t, e);
+}
+
+// The trims that tell the kind's lot from another lot of its glass and size
+// the store holds; empty where the store holds no such lot.
+std::string TrimsWhereLotsDiffer(TDataSet& t, const TBPeice& e) {
+  bool otherLot = false;
+  for (t.First(); !t.Eof() && !otherLot; t.Next()) otherLot = RowIsOtherLotOfKind(t, e);
+  return otherLot ? TrimsText(e) : std::string();
+}
+
 const TBigPeiceRecordNode* NthStock(const TBigPeiceRecordNode* list, int n) {
   if (n < 0) return nullptr;
   for (; list && n > 0; --n) list = list->Next;
@@ -512,8 +530,8 @@ void TStock_Deduction::Deduct(TDataSet& t, TBigPeiceRecordNode* list, bool fromR
       const TShortfallReason why = !anySheet ? TShortfallReason::EmptyStore
                                    : matched ? TShortfallReason::Short
                                              : TShortfallReason::NoRow;
-      Shortfalls.push_back(
-          {fromRemainder, why, e->Type, e->Factory, e->ThickNess, e->SheetLength, e->SheetWidth, a});
+      Shortfalls.push_back({fromRemainder, why, e->Type, e->Factory, e->ThickNess, e->SheetLength, e->SheetWidth, a,
+                            why == TShortfallReason::Short ? TrimsWhereLotsDiffer(t, *e) : std::string()});
     }
   }
   t.First();
@@ -529,8 +547,9 @@ void TStock_Deduction::ReportShortfalls() {
     std::string lines;
     for (const TStockShortfall& s : Shortfalls) {
       if (s.Reason != reason) continue;
-      lines += "\n" + StockKindText(s.FromRemainder, s.Type, s.Factory, s.ThickNess, s.Length, s.Width) + ": " +
-               std::to_string(s.Missing);
+      lines += "\n" + StockKindText(s.FromRemainder, s.Type, s.Factory, s.ThickNess, s.Length, s.Width);
+      if (!s.Trims.empty()) lines += "(" + s.Trims + ")";
+      lines += ": " + std::to_string(s.Missing);
     }
     if (lines.empty()) continue;
     if (!text.empty()) text += "\n";

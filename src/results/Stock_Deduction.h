@@ -38,6 +38,9 @@ struct TStockShortfall {
   double ThickNess = 0;        // thickness, mm
   double Length = 0, Width = 0;  // sheet size, mm
   int Missing = 0;             // sheets that were not deducted
+  // The kind's trims where the store holds another lot of its glass and size
+  // with other trims (a short kind only); empty otherwise.
+  std::string Trims;
 };
 
 class TStock_Deduction {

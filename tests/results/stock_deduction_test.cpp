@@ -188,6 +188,37 @@ TEST_F(StockDeductionTest, SheetsTheStoreCannotCoverAreReported) {
   EXPECT_EQ(r.services.Messages()[0].text, "以下材料库存数量不够,未能全部减数：\n余料仓库 F 甲 6mm 520x110: 3");
 }
 
+// A short kind is named with its trims where the store holds another lot of
+// its glass and size with other trims, so the operator can tell which lot is
+// short; without such a lot the line stays as it always read.
+struct OtherLotCase {
+  const char* name;
+  Fields otherRow;  // beside a row of 2 sheets of the kind booked
+  const char* lotNamed;  // what follows the glass and size in the line
+};
+class ShortKindNameTest : public StockDeductionTest, public ::testing::WithParamInterface<OtherLotCase> {};
+
+TEST_P(ShortKindNameTest, NamesTheTrimsOnlyWhereAnotherLotOfTheGlassAndSizeHasOtherTrims) {
+  TDataSet& w = m->ADOWareHouseTable;
+  AddRow(w, Sheet("F", "甲", 6, 520, 110, 10, 5, 10, 5, 2));
+  AddRow(w, GetParam().otherRow);
+  FiveSheets();
+  EXPECT_TRUE(booking().DeductCommand());
+  ASSERT_EQ(r.services.Messages().size(), 1u);
+  EXPECT_EQ(r.services.Messages()[0].text,
+            std::string("以下材料库存数量不够,未能全部减数：\n材料仓库 F 甲 6mm 520x110") + GetParam().lotNamed + ": 3");
+}
+
+const char* const kTrimsNamed = "(修边X1 10 修边Y1 5 修边X2 10 修边Y2 5)";
+INSTANTIATE_TEST_SUITE_P(
+    StockDeduction, ShortKindNameTest,
+    ::testing::Values(OtherLotCase{"OtherTrims", Sheet("F", "甲", 6, 520, 110, 0, 0, 0, 0, 0), kTrimsNamed},
+                      OtherLotCase{"OtherTrimsStoredTurned", Sheet("F", "甲", 6, 110, 520, 0, 0, 0, 0, 0), kTrimsNamed},
+                      OtherLotCase{"OtherMaker", Sheet("F", "乙", 6, 520, 110, 0, 0, 0, 0, 0), ""},
+                      OtherLotCase{"OtherThickness", Sheet("F", "甲", 8, 520, 110, 0, 0, 0, 0, 0), ""},
+                      OtherLotCase{"OtherSize", Sheet("F", "甲", 6, 520, 120, 0, 0, 0, 0, 0), ""}),
+    [](const ::testing::TestParamInfo<OtherLotCase>& info) { return std::string(info.param.name); });
+
 TEST_F(StockDeductionTest, ABookedWorkSheetIsBookedAgainOnlyWhenTheOperatorConfirms) {
   TDataSet& w = m->ADOWareHouseTable;
   AddRow(w, Sheet("F", "甲", 6, 520, 110, 10, 5, 10, 5, 20));

@@ -5,7 +5,12 @@
 // moment, and are killed in the middle of a booking. After every step the
 // store must equal its first counts minus what the register says was taken,
 // and a cutting is booked (or its offcuts stored) a second time only when the
-// operator was asked about the first and said yes.
+// operator was asked about the first and said yes. Now and then a third
+// program runs a limited-stock order on lots of one glass with other trims,
+// beside other glasses and thicknesses, by utilisation or in cost mode: no
+// kept solution cuts a row past its count unless the stock is said to be
+// short, that is said only where the layout's sheets cannot be booked within
+// the rows, and the rows of one lot give their sheets cheaper first.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -165,7 +170,167 @@ struct Action {
   int kill = 0;     // for kills: where it dies
   int name = 0;     // for Run: the order's name (kOrderNames)
   int rowOrder = 0; // for Run: the order its sheet rows are listed in (a permutation's number)
+  // Besides the action, a third program at the cutting office runs a
+  // limited-stock order on lots drawn from this seed (-1: none). It is drawn
+  // aside from the day's own draws, so the days drawn before keep their steps.
+  std::int64_t lots = -1;
 };
+
+// ---------------------------------------------------------------------------
+// The lot run: one glass (F, 5 mm) of sheets 4200 x 1600 held in three lots
+// whose trims differ (0, 20, 40), the clean lot in two rows at other prices,
+// beside the same sheet in another thickness and another glass, at drawn
+// prices. The pieces are drawn as a layout of them is cut: sheets of each
+// lot filled with strips of drawn pieces within its trims, and each lot
+// holds the sheets that layout cuts of it, so a layout within the stock
+// exists.
+
+struct LotRow {
+  std::string type;
+  double thickness, trim;
+  int count;
+  double price;
+};
+struct LotRun {
+  std::vector<LotRow> rows;  // as listed
+  std::vector<testresult::Line> pieces;
+  bool costMode = false;
+};
+
+// Strips across a sheet of one lot: a drawn width while it fits, pieces of
+// drawn lengths along it while they fit, then the largest that still do.
+void FillLotSheet(std::mt19937_64& rng, double trim, const std::vector<double>& lengths,
+                  const std::vector<double>& widths, std::map<std::pair<double, double>, int>& pieces) {
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+  auto largest = [](const std::vector<double>& sizes, double room) {
+    double best = 0;
+    for (const double c : sizes)
+      if (c <= room) best = std::max(best, c);
+    return best;
+  };
+  const double usableLength = 4200 - 2 * trim, usableWidth = 1600 - 2 * trim;
+  for (double y = 0;;) {
+    double w = widths[pick(widths.size())];
+    if (y + w > usableWidth) w = largest(widths, usableWidth - y);
+    if (w == 0) return;
+    for (double x = 0;;) {
+      double l = lengths[pick(lengths.size())];
+      if (x + l > usableLength) l = largest(lengths, usableLength - x);
+      if (l == 0) break;
+      ++pieces[{l, w}];
+      x += l;
+    }
+    y += w;
+  }
+}
+
+LotRun DrawLotRun(std::int64_t seed) {
+  std::mt19937_64 rng(static_cast<std::uint64_t>(seed));
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
+  const double prices[] = {80, 90, 100, 120};
+  std::vector<double> lengths, widths;
+  for (int i = 0; i < 4; ++i) lengths.push_back((100 + pick(111)) * 10.0);
+  for (int i = 0; i < 3; ++i) widths.push_back((40 + pick(111)) * 10.0);
+  const double trims[3] = {0, 20, 40};
+  int on[3] = {0, 0, 0};
+  std::map<std::pair<double, double>, int> pieces;
+  for (int lot = 0; lot < 3; ++lot) {
+    on[lot] = pick(5);
+    // Half the time the lot's sheets are all cut alike: groups of sheets.
+    if (pick(2) == 0 && on[lot] > 0) {
+      std::map<std::pair<double, double>, int> one;
+      FillLotSheet(rng, trims[lot], lengths, widths, one);
+      for (const auto& [size, count] : one) pieces[size] += count * on[lot];
+      continue;
+    }
+    for (int n = 0; n < on[lot]; ++n) FillLotSheet(rng, trims[lot], lengths, widths, pieces);
+  }
+  if (pieces.empty()) {
+    FillLotSheet(rng, 0, lengths, widths, pieces);
+    on[0] = 1;
+  }
+  LotRun l;
+  for (const auto& [size, count] : pieces) l.pieces.push_back({size.first, size.second, count});
+  const int dearer = on[0] > 0 ? pick(on[0] + 1) : 0;  // the clean lot's sheets in its second row
+  l.rows = {{"F", 5, 0, on[0] - dearer, prices[pick(4)]}, {"F", 5, 20, on[1], prices[pick(4)]},
+            {"F", 5, 40, on[2], prices[pick(4)]},         {"F", 5, 0, dearer, prices[pick(4)]},
+            {"F", 6, 0, pick(3) / 2, prices[pick(4)]},    {"G", 5, 0, pick(3) / 2, prices[pick(4)]}};
+  for (int i = static_cast<int>(l.rows.size()) - 1; i > 0; --i)
+    std::swap(l.rows[static_cast<std::size_t>(i)], l.rows[static_cast<std::size_t>(pick(i + 1))]);
+  l.costMode = pick(2) == 0;
+  return l;
+}
+
+std::string LotRunText(std::int64_t seed) {
+  const LotRun l = DrawLotRun(seed);
+  std::string t = "; a third program runs, " + std::string(l.costMode ? "in cost mode" : "by utilisation") +
+                  " under limited stock,";
+  for (const testresult::Line& p : l.pieces)
+    t += " " + std::to_string(p.quantity) + " x " + FloatToText(p.length) + "x" + FloatToText(p.width);
+  t += " on rows";
+  for (const LotRow& r : l.rows)
+    t += " " + r.type + FloatToText(r.thickness) + "mm/trim " + FloatToText(r.trim) + " " + std::to_string(r.count) +
+         "@" + FloatToText(r.price);
+  return t;
+}
+
+// Rows of one glass and thickness in one sheet size, whatever their trims.
+bool SameGlassAndSheet(const TBPeice& a, const TBPeice& b) {
+  return a.Type == b.Type && a.ThickNess == b.ThickNess && a.SheetLength == b.SheetLength &&
+         a.SheetWidth == b.SheetWidth;
+}
+// Rows of one glass, thickness, sheet and trims.
+bool SameLot(const TBPeice& a, const TBPeice& b) {
+  return a.Type == b.Type && a.ThickNess == b.ThickNess && a.SheetLength == b.SheetLength &&
+         a.SheetWidth == b.SheetWidth && a.Tx1 == b.Tx1 && a.Ty1 == b.Ty1 && a.Tx2 == b.Tx2 && a.Ty2 == b.Ty2;
+}
+
+// Whether the groups of sheets of a layout can be booked within the rows'
+// counts, each sheet on its own row or another row of its glass and size
+// whose trims its cut fits: a matching of sheets to rows, found by
+// augmenting paths.
+bool BookableWithinStock(const TRunState& R, const TBigpeiceLink* sheets) {
+  std::vector<std::vector<int>> fits;  // per sheet, the rows it may stand on
+  for (const TBigpeiceLink* l = sheets; l; l = l->Next) {
+    const TBigpeice& S = *l->Sheet;
+    if (!S.Used || S.StockKind < 0 || S.StockKind > R.StockLast) continue;
+    const TBPeice& home = R.StockTable[static_cast<std::size_t>(S.StockKind)];
+    std::vector<int> rows;
+    for (int k = 0; k <= R.StockLast; ++k) {
+      const TBPeice& row = R.StockTable[static_cast<std::size_t>(k)];
+      if (k == S.StockKind || SameLot(home, row) || (SameGlassAndSheet(home, row) && Bigpeice_CutFitsKind(R, S, k)))
+        rows.push_back(k);
+    }
+    for (int n = 0; n < S.IdenticalSheets; ++n) fits.push_back(rows);
+  }
+  std::vector<int> left(static_cast<std::size_t>(R.StockLast + 1));
+  for (std::size_t k = 0; k < left.size(); ++k) left[k] = std::max(R.StockTable[k].Quantity, 0);
+  std::vector<std::vector<int>> onRow(left.size());
+  std::function<bool(std::size_t, std::vector<char>&)> place = [&](std::size_t sheet, std::vector<char>& seen) {
+    for (const int k : fits[sheet]) {
+      const std::size_t ki = static_cast<std::size_t>(k);
+      if (seen[ki]) continue;
+      seen[ki] = 1;
+      if (static_cast<int>(onRow[ki].size()) < left[ki]) {
+        onRow[ki].push_back(static_cast<int>(sheet));
+        return true;
+      }
+      // The row is full: one of its sheets makes room by moving on.
+      for (int& other : onRow[ki]) {
+        const int moved = other;
+        other = static_cast<int>(sheet);
+        if (place(static_cast<std::size_t>(moved), seen)) return true;
+        other = moved;
+      }
+    }
+    return false;
+  };
+  for (std::size_t sheet = 0; sheet < fits.size(); ++sheet) {
+    std::vector<char> seen(left.size(), 0);
+    if (!place(sheet, seen)) return false;
+  }
+  return true;
+}
 
 // The content's sheet rows in the order of permutation `a.rowOrder`.
 std::vector<SheetRow> ListedRows(const Action& a) {
@@ -184,7 +349,10 @@ std::string RowOrderText(const Action& a) {
   return t;
 }
 
-std::string Describe(const Action& a) {
+std::string DescribeStep(const Action& a);
+std::string Describe(const Action& a) { return DescribeStep(a) + (a.lots >= 0 ? LotRunText(a.lots) : ""); }
+
+std::string DescribeStep(const Action& a) {
   const std::string p = "program " + std::to_string(a.program + 1) + ": ";
   const std::string yes = a.again ? " (answers yes about earlier ones)" : " (answers no about earlier ones)";
   switch (a.kind) {
@@ -230,6 +398,10 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>&) {
   a.kill = pick(2);
   a.name = pick(3) == 0 ? 1 : 0;
   a.rowOrder = pick(6);
+  // A copy of the day's source: what it draws leaves the day's next steps as they were.
+  std::mt19937_64 aside = rng;
+  aside.discard(7);
+  if (aside() % 12 == 0) a.lots = static_cast<std::int64_t>(aside() >> 1);
   return a;
 }
 
@@ -623,6 +795,66 @@ class World {
   int day = 0, names = 0;
 };
 
+// The rows of one lot give their sheets cheaper first, whatever order they
+// are listed in.
+std::optional<std::string> TwinRowsCheaperFirst(const TBigPeiceRecordNode* stock) {
+  std::vector<const TBigPeiceRecordNode*> rows;
+  for (const TBigPeiceRecordNode* e = stock; e; e = e->Next) rows.push_back(e);
+  for (const TBigPeiceRecordNode* x : rows)
+    for (const TBigPeiceRecordNode* y : rows)
+      if (SameLot(*x, *y) && x->Price < y->Price && x->Used < x->Quantity && y->Used > 0)
+        return "the row of " + x->Type + " " + FloatToText(x->ThickNess) + "mm at " + FloatToText(x->Price) +
+               " has sheets left while its twin at " + FloatToText(y->Price) + " is cut " + std::to_string(y->Used) +
+               " times";
+  return std::nullopt;
+}
+
+std::optional<std::string> PlayLotRun(const LotRun& l) {
+  ResultRun r;
+  FakeServices answers;
+  r.app.services = &answers;
+  std::vector<testresult::Stock> stock;
+  for (const LotRow& row : l.rows)
+    stock.push_back({4200, 1600, row.count, row.trim, row.trim, row.trim, row.trim, row.type, row.price, row.thickness});
+  r.Order(l.pieces, {}, stock);
+  r.cut = std::make_unique<TCut_Best>(r.app.Run, &answers);
+  r.control->ConnectRunDriver(*r.cut);
+  TRunOrderData run;
+  run.OrderName = "订单L";
+  run.WorkDate = 46000.0;
+  run.TimeLimit = 1.0;
+  run.FullOptimisation = true;
+  TRunSettings settings;
+  settings.QualityLevel = 2;
+  settings.LimitedStock = true;
+  settings.CostMode = l.costMode;
+  r.cut->Run(r.pieces, r.stocks, run, settings);
+  if (!r.cut->Results) return "the lot run laid out nothing";
+  bool saidShort = false;
+  for (const auto& m : answers.Messages())
+    saidShort = saidShort || m.text.find("不够") != std::string::npos ||
+                m.text.find("没有找到不超过库存") != std::string::npos;
+  const TRunState& R = r.app.Run;
+  // The best layout's sheets are booked within the stock wherever they can
+  // be, and the stock is said to be short only where they cannot.
+  const bool bookable = BookableWithinStock(R, r.cut->Results->Solution.Sheets);
+  if (saidShort && bookable)
+    return "the lot run says the stock is short though its layout's sheets can be booked within it: " +
+           answers.LastMessage();
+  if (saidShort) return std::nullopt;
+  int rank = 0;
+  for (const TSolutionLink* s = r.cut->Results; s; s = s->Next, ++rank) {
+    const std::vector<long long> used = Solution_SheetsPerKind(R, s->Solution);
+    for (std::size_t k = 0; k < used.size() && k <= static_cast<std::size_t>(R.StockLast); ++k)
+      if (used[k] > R.StockTable[k].Quantity)
+        return "the lot run's solution " + std::to_string(rank + 1) + " cuts " + std::to_string(used[k]) +
+               " sheets of the row of " + R.StockTable[k].Type + " " + FloatToText(R.StockTable[k].ThickNess) +
+               "mm trimmed " + FloatToText(R.StockTable[k].Tx1) + " at " + FloatToText(R.StockTable[k].Price) +
+               ", it holds " + std::to_string(R.StockTable[k].Quantity) + ", and nothing is said";
+  }
+  return TwinRowsCheaperFirst(r.control->RunStock);
+}
+
 std::optional<sim::Failure> Play(const std::vector<Action>& seq, bool verbose) {
   World w;
   if (!w.programs[0]->ok || !w.programs[1]->ok) return sim::Failure{-1, "the store cannot be made"};
@@ -631,6 +863,8 @@ std::optional<sim::Failure> Play(const std::vector<Action>& seq, bool verbose) {
     if (verbose) std::printf("  %zu. %s\n", i + 1, Describe(seq[i]).c_str());
     if (auto f = w.Play(seq[i])) return sim::Failure{static_cast<int>(i), *f};
     if (auto f = w.Check()) return sim::Failure{static_cast<int>(i), *f};
+    if (seq[i].lots >= 0)
+      if (auto f = PlayLotRun(DrawLotRun(seq[i].lots))) return sim::Failure{static_cast<int>(i), *f};
   }
   return std::nullopt;
 }
@@ -822,6 +1056,15 @@ const std::vector<sim::Replay> kReplayedDays = {
     // a split row or a second row of one stock hiding a booking (seeds 1 and
     // 3); rows taken dearest first (413710972).
     {1, 0, 99}, {3, 0, 99}, {413710972, 0, 49}, {2, 0, 49}, {724489735, 0, 49},
+    // A lot run whose layout fits the lots only once sheets are booked along
+    // a chain of lots of other trims.
+    {1, 98, 98},
+    // A lot run in cost mode whose glass is held in two rows at other prices,
+    // the dearer listed first.
+    {1, 7, 7},
+    // A lot run whose sheets cut alike fit the lots only once part of a group
+    // moves to another lot.
+    {2, 42, 42},
 };
 
 TEST(SimulatedDay, StoreAndBookings) {

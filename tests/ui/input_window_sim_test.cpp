@@ -1482,6 +1482,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // Regressions: 客户归类 dropping a row begun by the insert of the
     // overview's grid, 尺寸归类 dropping a row begun.
     {7002, 180, 180}, {578877842, 72, 72},
+    // Regression (on X11, where the cell editor binds Ctrl+U to delete the
+    // line): 复原's Ctrl+U pressed in an open cell taken by the editor.
+    {1006, 291, 291},
 };
 
 TEST(SimulatedDay, InputWindow) {

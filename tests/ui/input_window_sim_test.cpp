@@ -16,13 +16,17 @@
 // orders the pieces and 尺寸归类 adds up the counts of equal sizes, each
 // after taking the value being typed), a row 选用 fills carries the default
 // grinding, and after 保存 the keyboard stands where it was or, when its
-// question about an incomplete row was cancelled, in that row; a range of
+// question about an incomplete row was cancelled, in that row; a command of
+// the menus or the tool bar that does not act on the rows leaves every
+// grid's cursor on its row and in its column, unless the program said why it
+// put the keyboard elsewhere; a range of
 // cells pasted into a cell never stays in it as one text. A value being
 // typed is also mended with the cell editor's own bindings of the platform
 // (found at run time): each does in the cell what it does in a line edit,
 // the cell stays open, and no other row changes; the menus' shortcuts other
 // than the clipboard and delete keys reach the window from an open cell,
-// whatever the editor binds them to. Copies from a spreadsheet and the
+// whatever the editor binds them to: one pressed there runs its command
+// whenever the command is enabled. Copies from a spreadsheet and the
 // window's own row copy come in either order before Ctrl+V on a cell not
 // opened: a spreadsheet's copy made last is what goes in (or is refused,
 // saying why), never the row.
@@ -337,6 +341,15 @@ QString PlainEdit(const QLineEdit& like, const QString& text, const QKeySequence
   return probe.text();
 }
 
+// An open cell keeps the clipboard and delete keys of the platform for its
+// text, as every text box does; every other shortcut of the menus reaches
+// the window from it, whatever the editor binds the key to.
+bool CellKeeps(const QKeySequence& keys) {
+  for (auto k : {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Delete})
+    if (QKeySequence::keyBindings(k).contains(keys)) return true;
+  return false;
+}
+
 bool IsWayOut(Kind k) {
   return k == Kind::Exit || k == Kind::CloseBox || k == Kind::ExitButton || k == Kind::New || k == Kind::Open;
 }
@@ -611,6 +624,14 @@ struct World {
         return true;
     return false;
   }
+  // The program told or asked the operator something.
+  bool Said(std::size_t from) const {
+    for (std::size_t k = from; k < f.fake.records.size(); ++k)
+      if (f.fake.records[k].kind == "message" || f.fake.records[k].kind == "question" ||
+          f.fake.records[k].kind == "yesnocancel")
+        return true;
+    return false;
+  }
   bool Asked(std::size_t from) const {
     for (std::size_t k = from; k < f.fake.records.size(); ++k)
       if (f.fake.records[k].kind == "yesnocancel") return true;
@@ -699,11 +720,15 @@ struct World {
       }
       case Kind::Command: {
         f.fake.fileAnswers.clear();  // a file dialog it opens is cancelled
-        bool ran = false;
+        bool ran = false, fromCell = false;
         QMetaObject::Connection heard;
         const Way way = static_cast<Way>(a.key);
+        const std::vector<TCursor> cursors = Cursors();
         if (QAction* act = way != Way::Button ? w->Action(a.text.c_str()) : nullptr) {
           heard = QObject::connect(act, &QAction::triggered, [&ran] { ran = true; });
+          // A shortcut pressed in an open cell is the window's unless the cell keeps the key for its text.
+          fromCell = way == Way::Shortcut && FocusedEditor(nullptr) && !CellKeeps(act->shortcut()) &&
+                     act->isEnabled() && act->isVisible();
           if (act->isEnabled() && act->isVisible()) Give(act, way);
         } else if (QAbstractButton* b = CommandButton(a.text)) {
           heard = QObject::connect(b, &QAbstractButton::clicked, [&ran] { ran = true; });
@@ -716,8 +741,12 @@ struct World {
         // anything else is done in the window it opened).
         // A number typed into a row's No is taken, and an insert then gives
         // that number to the new row and moves the row down by one.
+        if (fromCell && !ran)
+          taken = Describe(a) + " in an open cell did not run the command: the cell editor took the key";
         if (ran)
           taken = CheckTaken(a, RewritesValues(a.text) || (RenumbersFromTheRow(a.text) && pending.field == "No"));
+        // (A page's or navigator's button may move a cursor by its nature: 最前面, 重选.)
+        if (!taken && way != Way::Button && !RewritesRows(a.text)) taken = CheckCursorsKept(a, cursors);
         if (a.sub) ClickInOpened(a.sub);
         CloseOpened();
         break;
@@ -863,6 +892,39 @@ struct World {
     else
       static_cast<QAction*>(control)->trigger();
     Settle();
+  }
+
+  // Where each grid's cursor stands: its table's row and the column of the
+  // view (a row still being inserted has no place to be held yet).
+  struct TCursor {
+    TBookmark row = 0;
+    int column = -1;
+  };
+  std::vector<TCursor> Cursors() const {
+    std::vector<TCursor> out(Grids().size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      TDataSetModel* model = Model(static_cast<int>(i));
+      if (!model || !model->DataSet().Active() || model->DataSet().IsEmpty()) continue;
+      out[i] = {model->DataSet().GetBookmark(), Grid(static_cast<int>(i))->currentIndex().column()};
+    }
+    return out;
+  }
+  // A command that does not act on the grids' rows leaves each grid's cursor
+  // on the row and in the column it was, so that the next value typed goes
+  // where the operator was correcting; unless the program said why it put
+  // the keyboard elsewhere (a field to correct, a row still incomplete).
+  std::optional<std::string> CheckCursorsKept(const Action& a, const std::vector<TCursor>& before) const {
+    if (!w->isVisible() || Said(saidAt)) return std::nullopt;
+    const std::vector<TCursor> now = Cursors();
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      if (before[i].row == 0) continue;
+      if (now[i].row == before[i].row && (before[i].column < 0 || now[i].column == before[i].column)) continue;
+      return "after " + Describe(a) + " the cursor of " + Grids()[i].name + " moved from its row (record " +
+             std::to_string(before[i].row) + ") column " + std::to_string(before[i].column) + " to record " +
+             std::to_string(now[i].row) + " column " + std::to_string(now[i].column) + " (row " +
+             std::to_string(Grid(static_cast<int>(i))->currentIndex().row() + 1) + ")";
+    }
+    return std::nullopt;
   }
 
   // A value being typed into a cell (not yet in its row), and where it must
@@ -1357,16 +1419,7 @@ const TCommands& WindowCommands() {
     std::sort(c.commands.begin(), c.commands.end(),
               [](const TCommand& x, const TCommand& y) { return std::pair(x.name, x.way) < std::pair(y.name, y.way); });
     std::sort(c.shapes.begin(), c.shapes.end());
-    // An open cell keeps the clipboard and delete keys of the platform for
-    // its text, as every text box does; every other shortcut of the menus
-    // reaches the window from it, whatever the editor binds the key to.
-    auto cellKeeps = [w](const TCommand& command) {
-      const QKeySequence keys = w->Action(command.name.c_str())->shortcut();
-      bool text = false;
-      for (auto k : {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Delete})
-        text = text || QKeySequence::keyBindings(k).contains(keys);
-      return text;
-    };
+    auto cellKeeps = [w](const TCommand& command) { return CellKeeps(w->Action(command.name.c_str())->shortcut()); };
     std::set<QKeySequence> shortcuts;
     for (QAction* a : w->findChildren<QAction*>())
       if (!a->associatedObjects().isEmpty())
@@ -1429,6 +1482,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // Regressions: 客户归类 dropping a row begun by the insert of the
     // overview's grid, 尺寸归类 dropping a row begun.
     {7002, 180, 180}, {578877842, 72, 72},
+    // Regression (on X11, where the cell editor binds Ctrl+U to delete the
+    // line): 复原's Ctrl+U pressed in an open cell taken by the editor.
+    {1006, 291, 291},
 };
 
 TEST(SimulatedDay, InputWindow) {

@@ -461,6 +461,27 @@ Line DrawLine(File file, std::mt19937_64& rng) {
   return {pick(kUnknownKeys), {}, {}};
 }
 
+// Language texts with a unit's sign in every column, as a plant types them.
+const std::vector<std::string> kSignTexts[3] = {
+    {"钢化 620°C", "膜厚 380 µm", "温度 ℃", "公差 ±0.5 mm", "面积 m²", "炉温 (°C)"},
+    {"鋼化 620°C", "溫度 (°C)", "膜厚 380 µm", "公差 ±0.5 mm", "溫度 ℃"},
+    {"Tempering 620°C", "Temp. (°C)", "Film 380 µm", "Oven 1148°F", "±0.5 mm", "Area m²", "5 µm"}};
+bool HoldsSign(const std::string& text) {
+  for (const char* sign : {"°", "µ", "℃", "±", "²"})
+    if (text.find(sign) != std::string::npos) return true;
+  return false;
+}
+
+// One language text in three that Notepad saves (ANSI, UTF-8, Unicode) or
+// a shell of Windows appends holds such signs, its id kept: the
+// day's other draws stay as they were.
+Line SignTextLine(const Line& drawn, std::uint64_t pick) {
+  const std::string simp = kSignTexts[0][(pick >> 8) % kSignTexts[0].size()];
+  const std::string trad = kSignTexts[1][(pick >> 16) % kSignTexts[1].size()];
+  const std::string eng = kSignTexts[2][(pick >> 24) % kSignTexts[2].size()];
+  return {"*" + drawn.key + "*Sim.Text*" + simp + "*" + trad + "*" + eng + "*", drawn.key, simp + "*" + trad + "*" + eng};
+}
+
 struct Action {
   Writer writer = Writer::Exit;
   File file = File::Machine;
@@ -671,6 +692,11 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
   a.lastLineEnd = rng() % 2;
   a.cutAt = static_cast<unsigned>(rng() % 1000);
   a.pick = rng();
+  const bool typesSigns = a.writer == Writer::NotepadUtf8 || a.writer == Writer::NotepadAnsi ||
+                         a.writer == Writer::NotepadUtf16Le || a.writer == Writer::NotepadUtf16Be ||
+                         a.writer == Writer::CmdEcho || a.writer == Writer::PowerShell5;
+  if (typesSigns && a.file == File::Language && !a.line.key.empty() && (a.pick >> 44) % 3 == 0)
+    if (Line signs = SignTextLine(a.line, a.pick); Holds(a.writer, signs.text)) a.line = signs;
   // Its saves of a file go in turn as UTF-8 and in the page it read the
   // file in: only the latter loses the pairs the page lacks.
   if (a.writer == Writer::AnsiThenMisreadingEditor) {
@@ -1390,15 +1416,23 @@ struct World {
           return Named(seen.said, "language.ini 第" + std::to_string(k) + "行");
       return false;
     };
-    if (std::any_of(lines[3].begin(), lines[3].end(),
-                    [](const std::string& l) { return l.find("\xEF\xBF\xBD") != std::string::npos; }))
-      proven.clear();
+    const bool replaced = std::any_of(lines[3].begin(), lines[3].end(),
+                                      [](const std::string& l) { return l.find("\xEF\xBF\xBD") != std::string::npos; });
+    if (replaced) proven.clear();
+    const bool misreadNamed = std::any_of(seen.said.begin(), seen.said.end(), [](const std::string& m) {
+      return m.find("language.ini 被一个按另一种编码打开它的编辑器保存过") != std::string::npos;
+    });
     for (int id = 0; id < meant.Count() || id < App().Language.Count(); ++id)
       for (int column = 0; column < 3; ++column) {
         const std::string want = meant.Lookup(column, id), got = App().Language.Lookup(column, id);
         if (want != got && proven.count(id))
           if (auto m = New("language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " reads “" + got +
                  "”, its line says “" + want + "” under the file's UTF-8 mark;\n  said:" + said)) return m;
+        // A unit's sign where people put it (620°C, 380 µm) is text as
+        // written, not an editor's misreading.
+        if (want != got && HoldsSign(want) && spoiled[3].empty() && !replaced && misreadNamed)
+          if (auto m = New("language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " “" + want +
+                 "” was taken for a misreading, it reads “" + got + "”;\n  said:" + said)) return m;
         if (want != got && !Named(seen.said, want) && !lineNamed(id))
           if (auto m = New("language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " reads “" + got +
                  "”, its line says “" + want + "”;\n  said:" + said)) return m;

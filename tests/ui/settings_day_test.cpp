@@ -466,6 +466,14 @@ const std::vector<std::string> kSignTexts[3] = {
     {"钢化 620°C", "膜厚 380 µm", "温度 ℃", "公差 ±0.5 mm", "面积 m²", "炉温 (°C)"},
     {"鋼化 620°C", "溫度 (°C)", "膜厚 380 µm", "公差 ±0.5 mm", "溫度 ℃"},
     {"Tempering 620°C", "Temp. (°C)", "Film 380 µm", "Oven 1148°F", "±0.5 mm", "Area m²", "5 µm"}};
+std::vector<std::string> SplitStars(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t from = 0;
+  for (size_t at = line.find('*'); at != std::string::npos; from = at + 1, at = line.find('*', from))
+    fields.push_back(line.substr(from, at - from));
+  fields.push_back(line.substr(from));
+  return fields;
+}
 bool HoldsSign(const std::string& text) {
   for (const char* sign : {"°", "µ", "℃", "±", "²"})
     if (text.find(sign) != std::string::npos) return true;
@@ -1422,17 +1430,31 @@ struct World {
     const bool misreadNamed = std::any_of(seen.said.begin(), seen.said.end(), [](const std::string& m) {
       return m.find("language.ini 被一个按另一种编码打开它的编辑器保存过") != std::string::npos;
     });
+    // A unit's sign where people put it (620°C, 380 µm) is text as written,
+    // not an editor's misreading: judged by the line as written, which the
+    // program's own reading of it above cannot tell.
+    if (spoiled[3].empty() && !replaced && misreadNamed)
+      for (const std::string& l : lines[3]) {
+        const std::vector<std::string> fields = SplitStars(l);
+        if (fields.size() < 6 || fields[2] != "Sim.Text") continue;
+        const int id = std::atoi(fields[1].c_str());
+        const auto last = std::find_if(lines[3].rbegin(), lines[3].rend(),
+                                       [&](const std::string& o) { return o.rfind("*" + fields[1] + "*", 0) == 0; });
+        if (&*last != &l) continue;  // a later line gives this text
+        for (int column = 0; column < 3; ++column) {
+          const std::string& want = fields[3 + static_cast<size_t>(column)];
+          const std::string got = App().Language.Lookup(column, id);
+          if (HoldsSign(want) && got != want && !lineNamed(id))
+            if (auto m = New("language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " “" +
+                   want + "” was taken for a misreading, it reads “" + got + "”;\n  said:" + said)) return m;
+        }
+      }
     for (int id = 0; id < meant.Count() || id < App().Language.Count(); ++id)
       for (int column = 0; column < 3; ++column) {
         const std::string want = meant.Lookup(column, id), got = App().Language.Lookup(column, id);
         if (want != got && proven.count(id))
           if (auto m = New("language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " reads “" + got +
                  "”, its line says “" + want + "” under the file's UTF-8 mark;\n  said:" + said)) return m;
-        // A unit's sign where people put it (620°C, 380 µm) is text as
-        // written, not an editor's misreading.
-        if (want != got && HoldsSign(want) && spoiled[3].empty() && !replaced && misreadNamed)
-          if (auto m = New("language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " “" + want +
-                 "” was taken for a misreading, it reads “" + got + "”;\n  said:" + said)) return m;
         if (want != got && !Named(seen.said, want) && !lineNamed(id))
           if (auto m = New("language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " reads “" + got +
                  "”, its line says “" + want + "”;\n  said:" + said)) return m;

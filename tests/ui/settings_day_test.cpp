@@ -3244,6 +3244,8 @@ const std::vector<sim::Replay> kReplayedDays = {
     // misreading editors in turn taken as sound.
     {11006, 4, 4}, {11006, 16, 16}, {11009, 9, 9}, {11009, 26, 26}, {15535797, 9, 9},
     {187311158, 18, 18}, {243416917, 3, 3}, {243416917, 5, 5},
+    // A unit's sign before a Latin letter (380 µm) taken for a misreading.
+    {5101, 17, 17},
 };
 
 TEST(SimulatedDay, SettingsFiles) {

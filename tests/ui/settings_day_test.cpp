@@ -3246,6 +3246,8 @@ const std::vector<sim::Replay> kReplayedDays = {
     {187311158, 18, 18}, {243416917, 3, 3}, {243416917, 5, 5},
     // A unit's sign before a Latin letter (380 µm) taken for a misreading.
     {5101, 17, 17},
+    // A key typed whole after a save in "?" taken as proof the file is sound.
+    {8401, 4, 4},
 };
 
 TEST(SimulatedDay, SettingsFiles) {

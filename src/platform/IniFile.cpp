@@ -33,7 +33,11 @@
 //        the other writer's text names a key of the file, else where both
 //        read nearest to text (a comment's mark begins a line; a small letter
 //        then a capital is no hanzi's pair of bytes); where the end of a key
-//        of the program is a guess, the two are one line, named:
+//        of the program is a guess, the two are one line, named; so too where
+//        the other writer's text begins with ASCII that reads as hanzi of the
+//        UTF-16 text and goes on with a hanzi ("; 聽" then "Uw备注", or "; 聽啷"
+//        then "备注"): the exit writes no line end inside either:
+//        SettingsFiles.AGbkLineOntoBigEndianUnicodeEndingInAHanziOfAsciiLettersIsKeptAsOneLine,
 //        IniFile.TheEncodingIsDecidedForTheWholeFile,
 //        SettingsFiles.Utf16LinesGluedOntoOrCutFromAnotherEncodingKeepTheirBytes,
 //        SettingsFiles.EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits.

@@ -91,6 +91,21 @@ bool HanziUnits(std::string_view b, size_t from, size_t to, bool be) {
   return true;
 }
 
+// Where 8-bit text cut at `from` stops beginning with pairs of ASCII bytes
+// that read as hanzi in UTF-16 (啷 is "Uw" in big-endian, 好 "Y}") and goes
+// on with a hanzi of its own; npos where it does not. Those pairs are as
+// likely the UTF-16 text's last hanzi as a word glued before a hanzi ("Uw备注"),
+// unlike ASCII a Latin word goes on from ("St" of "Stärke"), which is the
+// 8-bit text's.
+size_t AsciiHanziBeforeHanzi(std::string_view b, size_t from, size_t end, size_t lineEnd, bool be) {
+  size_t r = from;
+  while (r + 2 <= end && r + 2 <= lineEnd && AsciiPair(b, r) && HanziUnits(b, r, r + 2, be)) r += 2;
+  if (r == from || r >= lineEnd) return std::string_view::npos;
+  const std::string_view rest = b.substr(r, lineEnd - r);
+  const std::u32string text = Utf8CodePoints(IsValidUtf8(rest) ? std::string(rest) : Gb18030ToUtf8(rest));
+  return !text.empty() && text.front() >= 0x3400 && text.front() <= 0x9FFF ? r : std::string_view::npos;
+}
+
 // The mark a comment or section begins with.
 bool LineMark(char c) { return c == ';' || c == '#' || c == '['; }
 
@@ -424,6 +439,15 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
           for (const Cut& c : read) key = key || (tie && tied(c) && keyOfProgram(c.at));
           if (tie && key) {
             chosen = latest;
+            joins = true;
+          }
+          // Alike where the other writer's text begins with ASCII that reads
+          // as hanzi of the UTF-16 text, then a hanzi: whose those hanzi are
+          // is a guess.
+          const size_t theirs = chosenNames ? std::string_view::npos : AsciiHanziBeforeHanzi(b, chosen, end, lineEnd, be);
+          if (!joins && theirs != std::string_view::npos &&
+              std::any_of(read.begin(), read.end(), [&](const Cut& c) { return c.at == theirs; })) {
+            chosen = theirs;
             joins = true;
           }
         }

@@ -6462,11 +6462,13 @@ class Day {
                  "which its note or journal does";
     }
     // No false reason: a program told as copied or renewed since it was written
-    // was. One another working folder wrote is its order's earlier program as
-    // the folder's note names it, and goes as any.
+    // was, or another working folder wrote what stands at its name last (its
+    // export cut off before its note named it, or one whose note this one's
+    // record cannot vouch for). One another working folder wrote is its
+    // order's earlier program as the folder's note names it, and goes as any.
     for (const std::string& name : toldKept_) keptBy_[name] = s.act == Act::AwayDuringStart ? 0 : s.work;
     for (const std::string& name : std::exchange(toldKept_, {}))
-      if (!renewed_.count(name))
+      if (!renewed_.count(name) && !WrittenOnThisStickBy(name, 1 - Acting(s)))
         return "the earlier " + name + " is told as copied, synced or written by another working folder, which "
                "it was not";
     // (An export of the set waiting to be completed wrote the note anew
@@ -6769,6 +6771,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     {1071002, 68, 68}, {73, 23, 23}, {208, 2, 2}, {985470797, 145, 145}, {101, 29, 29}, {2402, 42, 42},
     // A changed program named at the first export only.
     {8001, 27, 27}, {8001, 29, 29},
+    // A program told as another working folder's where that folder wrote
+    // what stands at its name last (its export cut off before its note).
+    {579053003, 71, 71},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1); a record's earlier
     // exports not read (46001 day 0); a journal completed after another

@@ -5594,7 +5594,8 @@ class Day {
           // (Where the folder's note that named it was deleted, the program
           // is known for the set's only once the set is put in place.)
           if (held == heldWhenAway.end() || held->second != bytes || (fresh.count(name) && fresh.at(name) == bytes) ||
-              operator_.count(name) || changed_.count(name) || renewed_.count(name) || unnoted_.count(name))
+              operator_.count(name) || changed_.count(name) || renewed_.count(name) || unnoted_.count(name) ||
+              KnownOnlyToTheOthersWaitingExport(name, SetOf(s.order), s.work))
             continue;
           owed_.insert(name);
         }
@@ -6323,17 +6324,11 @@ class Day {
       const std::string ending = fs::path(name).extension().string();
       if (const auto u = unnoted_.find(name);
           u != unnoted_.end() &&
-          (!exportsTheSet || ((ending == ".Dat" || ending == ".Cp~") && !u->second.by.count(acting))))
+          (!exportsTheSet ||
+           ((ending == ".Dat" || ending == ".Cp~" || OfAnotherPathsPattern(name)) && !u->second.by.count(acting))))
         continue;
-      // So too where the other working folder's export of the set waits:
-      // its note no longer names them, and only it knows them; and once it
-      // is overtaken, it forgets those it could not show its own.
-      if ((ending == ".Dat" || ending == ".Cp~") &&
-          (overtaken_.count({stickIn_, set}) ||
-           (!WrittenOnThisStickBy(name, acting) &&
-            std::any_of(late_[1 - acting].begin(), late_[1 - acting].end(),
-                        [&](const auto& l) { return l.second.set == set && l.second.stick == stickIn_; }))))
-        continue;
+      // So too where the other working folder's export of the set waits.
+      if (KnownOnlyToTheOthersWaitingExport(name, set, acting)) continue;
       const std::string there = BytesAt(Where(), name);
       if (c.set.count(name)) {
         if (there != c.set.at(name)) why += "\n  " + name + " of the set is not in place, unnamed";
@@ -6342,6 +6337,46 @@ class Day {
       }
     }
     return why;
+  }
+
+  // What stands at the name is what the other working folder's export that
+  // waits to be completed on this stick put there: where that export did not
+  // get to write the folder's note, the note names the bytes of the export
+  // before at the name, and to every other reader the file was replaced
+  // since that export wrote it.
+  bool PutThereByTheOthersWaitingExport(const std::string& name, int acting) const {
+    for (const auto& [mark, l] : late_[1 - acting])
+      for (const auto& [written, bytes] : l.fresh)
+        if (l.stick == stickIn_ && (written == name || (onStick_ && Folded(written) == Folded(name))) &&
+            BytesAt(Where(), name) == bytes)
+          return true;
+    return false;
+  }
+
+  // An outline or index of the set (of no order's pattern) that this working
+  // folder did not write on this stick, while the other working folder's
+  // export of the set waits there: that export's note no longer names it, or
+  // never got to, and only that export knows it; and once it is overtaken,
+  // it forgets those it could not show its own.
+  bool KnownOnlyToTheOthersWaitingExport(const std::string& name, const std::string& set, int acting) const {
+    const std::string ending = fs::path(name).extension().string();
+    return (ending == ".Dat" || ending == ".Cp~") &&
+           (overtaken_.count({stickIn_, set}) ||
+            (!WrittenOnThisStickBy(name, acting) &&
+             std::any_of(late_[1 - acting].begin(), late_[1 - acting].end(),
+                         [&](const auto& l) { return l.second.set == set && l.second.stick == stickIn_; })));
+  }
+
+  // Eagle names its programs after the folder as the export reaches it: one
+  // written through the folder's second mount path (another name) is of no
+  // pattern of the set as the step's export writes it, and only a record of
+  // the working folder that wrote it knows it.
+  bool OfAnotherPathsPattern(const std::string& name) const {
+    auto prefix = [](const std::string& n) { return n.substr(0, n.rfind('-') + 1); };
+    return eagle_ && fs::path(name).extension() == ".Cp!" &&
+           std::any_of(lastWritten_.begin(), lastWritten_.end(), [&](const std::string& written) {
+             return fs::path(written).extension() == ".Cp!" && prefix(written) != prefix(name);
+           });
   }
 
   // The working folder that exports or starts at the step.
@@ -6498,7 +6533,8 @@ class Day {
     // was written, nothing tells another working folder's file at its name
     // from his.
     for (const std::string& name : std::exchange(toldChanged_, {}))
-      if (!hisBefore_.count(name) && !operator_.count(name) && !agreedPending_.count(name) && !unnoted_.count(name))
+      if (!hisBefore_.count(name) && !operator_.count(name) && !agreedPending_.count(name) && !unnoted_.count(name) &&
+          !PutThereByTheOthersWaitingExport(name, Acting(s)))
         return "the earlier " + name + " is told as changed since it was written, which it was not";
     if (!changedAfterRefusal.empty())
       return "after the disk refused to change " + refused.filename().string() + " the folder was still changed: " +
@@ -6508,10 +6544,14 @@ class Day {
     // A removal the disk refused leaves that earlier program standing: where
     // the day cannot foresee all that is still to do, it is listed as still
     // to remove all the same, and the journal that removes it once the cause
-    // is gone stays.
+    // is gone stays. (On a stick, by the name in either letter case: the
+    // journal may know it as the order was typed then.)
     if (!refused.empty() && refusedARemoval) {
       const std::vector<std::string> listed = ListedUnder(stepMessages_, kEarlierNotRemovedText);
-      if (std::find(listed.begin(), listed.end(), refused.filename().string()) == listed.end())
+      const std::string refusedName = refused.filename().string();
+      if (std::none_of(listed.begin(), listed.end(), [&](const std::string& name) {
+            return name == refusedName || (onStick_ && Folded(name) == Folded(refusedName));
+          }))
         return "after the disk refused to remove " + refused.filename().string() +
                " the message does not list it as still to remove";
       if (!JournalIn(job_[Acting(s)].RecordFolder))
@@ -6774,6 +6814,11 @@ const std::vector<sim::Replay> kReplayedDays = {
     // A program told as another working folder's where that folder wrote
     // what stands at its name last (its export cut off before its note).
     {579053003, 71, 71},
+    // Judged anew: an index no note names, known only to the other working
+    // folder's export waiting; a name the journal keeps in the letter case
+    // the order was typed in then; a file the other working folder's waiting
+    // export replaced, told as changed since the export the note names.
+    {561829112, 24, 24}, {563981942, 4, 4}, {745601325, 20, 20},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1); a record's earlier
     // exports not read (46001 day 0); a journal completed after another

@@ -270,6 +270,12 @@
 //     MachineExportSticksTwoWorkingFolders.APulledExportElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet
 //     MachineExportSticksTwoWorkingFolders.ALateJournalRemovesNoProgramOfTheExportThatOvertookIt
 //     SimulatedDay.ExportFolders
+//   Only what the note names as standing at a name is left to the export
+//   since: anything else standing where the journal was to remove an earlier
+//   program, or where it found one changed, that export may not have known
+//   (the note gone before it; Bottero's outlines, of no order's pattern),
+//   and the journal names it as kept or changed, as any journal does.
+//     MachineExportRecords.AJournalCompletedAfterTheOtherWorkingFoldersExportNamesWhatThatExportLeft
 // - The earlier set put back (a backup copied in) after a cut: it stays
 //   whole, no new program stays beside it, and the reason is said only of
 //   names that held a program before.
@@ -1472,6 +1478,17 @@ struct TRun {
   std::vector<std::string> restored;    // earlier programs kept where the earlier set was put back
 };
 
+// What stands at a name a journal completed late (overtaken) was to remove
+// is the export since's where that export's note names it there: its
+// program, kept or written anew. Anything else there that export may not
+// have known (the note gone before it, a name of no pattern of the set): the
+// journal names it as kept or changed, as any journal does, and so does the
+// one that found a program changed.
+bool TheExportSincesOwn(bool overtaken, const std::optional<TFolderNote>& held, const fs::path& folder,
+                        const std::string& name) {
+  return overtaken && NotedAsStanding(held, folder, name);
+}
+
 // Another export of the journal's set went into its folder since the journal
 // was written (another working folder's or computer's, or on a copy of the
 // stick): the folder's note names the set under an export that is neither
@@ -1785,7 +1802,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     // program (written anew with the same bytes, or kept), not this one's.
     if (kin != TKin::Ours || (overtaken && NotedAsStanding(heldNote, folder, f.name))) {
       if (!FolderReachable(folder)) return awayAt(i);
-      if (overtaken) continue;  // the export since removed, kept or named what stands there
+      if (TheExportSincesOwn(overtaken, heldNote, folder, f.name)) continue;
       // Of the same bytes but another file: it may be ours copied back, or
       // another working folder's export; it stays and is named. Other bytes
       // (edited, or something else saved at its name, while the removal
@@ -1810,7 +1827,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   // since, or another export's program the folder's note names, is no file
   // of his to tell of.
   for (const TWrittenFile& f : j.changed)
-    if (!overtaken && names.KinAt(folder, f.name, f) == TKin::Other && !NotedAsStanding(heldNote, folder, f.name))
+    if (names.KinAt(folder, f.name, f) == TKin::Other && !NotedAsStanding(heldNote, folder, f.name))
       run.changed.push_back(f.name);
   SyncFolder(folder);
   if (!FolderReachable(folder)) return awayAt(j.removals.size());

@@ -6353,14 +6353,15 @@ class Day {
     return false;
   }
 
-  // An outline or index of the set (of no order's pattern) that this working
-  // folder did not write on this stick, while the other working folder's
-  // export of the set waits there: that export's note no longer names it, or
-  // never got to, and only that export knows it; and once it is overtaken,
-  // it forgets those it could not show its own.
+  // An outline or index of the set, or a program named after the folder's
+  // other path (of no pattern of the set as the step's export writes it),
+  // that this working folder did not write on this stick, while the other
+  // working folder's export of the set waits there: that export's note no
+  // longer names it, or never got to, and only that export knows it; and
+  // once it is overtaken, it forgets those it could not show its own.
   bool KnownOnlyToTheOthersWaitingExport(const std::string& name, const std::string& set, int acting) const {
     const std::string ending = fs::path(name).extension().string();
-    return (ending == ".Dat" || ending == ".Cp~") &&
+    return (ending == ".Dat" || ending == ".Cp~" || OfAnotherPathsPattern(name)) &&
            (overtaken_.count({stickIn_, set}) ||
             (!WrittenOnThisStickBy(name, acting) &&
              std::any_of(late_[1 - acting].begin(), late_[1 - acting].end(),
@@ -6819,6 +6820,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // the order was typed in then; a file the other working folder's waiting
     // export replaced, told as changed since the export the note names.
     {561829112, 24, 24}, {563981942, 4, 4}, {745601325, 20, 20},
+    // ... and an Eagle program named after the folder's other mount path,
+    // of no pattern of the set as exported through its own path.
+    {386288736, 79, 79},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1); a record's earlier
     // exports not read (46001 day 0); a journal completed after another
@@ -6916,6 +6920,40 @@ TEST(MachineExportRecords, TheOperatorsFileAtAProgramsNameIsNoEarlierProgramPutB
     SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
     const auto broke = played.Play(day[i], static_cast<int>(i));
     ASSERT_FALSE(broke.has_value()) << *broke;
+  }
+}
+
+// A journal completed late, after the other working folder's export of its
+// set, leaves to that export only what that export's note names as standing
+// at a name; what else it was to remove or found changed that still stands
+// that export may not have known (Bottero's outlines follow no order's
+// pattern; the note may have gone before it), and the journal names it, as
+// any journal does: the operator's file at a program's name the export cut
+// off at its removals found (the other working folder's next export takes
+// the note's later export for the set's and does not tell it), and the
+// earlier programs, one edited while their removal waited, after the folder
+// was copied off and back without its note.
+TEST(MachineExportRecords, AJournalCompletedAfterTheOtherWorkingFoldersExportNamesWhatThatExportLeft) {
+  using exportday::Act;
+  const int bottero = exportday::FormatIndex("Bottero");
+  auto step = [&](Act act, int order, int work, int result, int k) {
+    return exportday::Step{bottero, false, act, order, work, result, k};
+  };
+  const std::vector<exportday::Step> days[] = {
+      {step(Act::Export, 1, 1, 1, 9), step(Act::OperatorFile, 1, 0, 0, 6), step(Act::AwayDuringExport, 1, 0, 2, 4),
+       step(Act::Back, 1, 0, 0, 1), step(Act::Export, 1, 1, 2, 1), step(Act::Start, 1, 0, 0, 1)},
+      {step(Act::Export, 1, 0, 3, 5), step(Act::AwayDuringExport, 1, 0, 3, 1), step(Act::Edit, 0, 0, 0, 1),
+       step(Act::NoteRemoved, 0, 0, 0, 7), step(Act::Back, 1, 0, 0, 1), step(Act::Export, 1, 1, 2, 1),
+       step(Act::Start, 1, 0, 0, 1)}};
+  for (const auto& day : days) {
+    exportday::Day played(bottero, false);
+    for (size_t i = 0; i < day.size(); ++i) {
+      SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
+      if (const auto broke = played.Play(day[i], static_cast<int>(i))) {
+        ADD_FAILURE() << *broke;
+        break;
+      }
+    }
   }
 }
 

@@ -265,7 +265,11 @@
 //   not name (one the export since wrote anew with the same bytes, or kept,
 //   is that export's), and leaves the note and everything else as the
 //   export since left them. The exports of the set meanwhile and after name
-//   what of its pattern stands beside their set.
+//   what of its pattern stands beside their set. Nor does it take the bytes
+//   that stood at its names before it began, standing there again, for the
+//   earlier set put back: the export since writes them where it exports the
+//   same sheets again.
+//     MachineExportSticksTwoWorkingFolders.TheSameSheetsExportedAfterACutElsewhereAreNoEarlierSetPutBack
 //     MachineExportSticksTwoWorkingFolders.AnExportCutOffElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet
 //     MachineExportSticksTwoWorkingFolders.APulledExportElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet
 //     MachineExportSticksTwoWorkingFolders.ALateJournalRemovesNoProgramOfTheExportThatOvertookIt
@@ -1486,6 +1490,21 @@ bool Overtaken(const TJournal& j, const std::optional<TFolderNote>& held, const 
   });
 }
 
+// The earlier set put back after the export was cut off (a backup copied
+// in): a program it had put in place holds the bytes that stood at its name
+// when it began again, its temporary gone. Never so where the journal is
+// overtaken: what stands at its names then is the later export's, which
+// writes those very bytes where it exports the order's earlier sheets again.
+bool EarlierSetPutBack(const TJournal& j, const fs::path& folder, const TNames& names, bool overtaken) {
+  if (overtaken) return false;
+  return std::any_of(j.places.begin(), j.places.end(), [&](const TPlace& p) {
+    const TKin tmpKin = KinOf(folder / p.tmp, p.written), there = names.KinAt(folder, p.name, p.written);
+    const TKin earlier = p.before && !p.beforeHis ? names.KinAt(folder, p.name, *p.before) : TKin::None;
+    return tmpKin != TKin::Ours && tmpKin != TKin::SameBytes && there != TKin::Ours && there != TKin::SameBytes &&
+           (earlier == TKin::Ours || earlier == TKin::SameBytes);
+  });
+}
+
 // The folder's note written whole (a temporary renamed into place).
 int WriteFolderNote(const fs::path& folder, const std::string& text, std::string* error) {
   const fs::path path = NotePath(folder, true);
@@ -1603,15 +1622,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   // no earlier program put back; nor is the operator's file back at a name
   // where no program of the set stood (his bytes, saved or typed anew): it
   // stays as his, told as kept at its name.
-  bool restored = false;
-  if (!live)
-    for (const TPlace& p : j.places) {
-      const TKin tmpKin = KinOf(folder / p.tmp, p.written), there = names.KinAt(folder, p.name, p.written);
-      const TKin earlier = p.before && !p.beforeHis ? names.KinAt(folder, p.name, *p.before) : TKin::None;
-      if (tmpKin != TKin::Ours && tmpKin != TKin::SameBytes && there != TKin::Ours && there != TKin::SameBytes &&
-          (earlier == TKin::Ours || earlier == TKin::SameBytes))
-        restored = true;
-    }
+  const bool restored = !live && EarlierSetPutBack(j, folder, names, overtaken);
   if (restored) {
     for (const TPlace& p : j.places) {
       const fs::path tmp = folder / p.tmp;

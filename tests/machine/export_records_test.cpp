@@ -8821,6 +8821,52 @@ TEST(MachineExportSticksTwoWorkingFolders, AnExportCutOffElsewhereLeavesNothingU
   }
 }
 
+// The other working folder's export of order A's three sheets, then its
+// export of two sheets cut off at each file step after its journal (killed);
+// this working folder then exports the three sheets again: the very bytes
+// that stood at the names before the cut export began. The other one's
+// start, completed late, tells each of its programs once, as not put beside
+// the later set, and takes none of that set for its earlier one put back
+// from a backup (it told the later set so, kept it as its own record's and
+// left its earlier programs standing).
+TEST(MachineExportSticksTwoWorkingFolders, TheSameSheetsExportedAfterACutElsewhereAreNoEarlierSetPutBack) {
+  Orders orders;
+  for (const Format& f : StickFormats()) {
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
+    int played = 0;
+    for (int k = 2; k < 40; ++k) {
+      SCOPED_TRACE(std::string(f.what) + ", the other's export killed at file step " + std::to_string(k));
+      fs::remove_all(plant.folder);
+      fs::remove_all(plant.job.RecordFolder);
+      fs::remove_all(other.RecordFolder);
+      int counter = 0;
+      ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.three[0], other, counter));
+      const int exit = ExportKilledAt(k, f, plant.writer, plant.folder, &orders.two[0], other, 3);
+      ASSERT_TRUE(exit == 0 || exit == 77) << exit;
+      if (exit == 0) break;
+      if (!JournalIn(other.RecordFolder)) continue;
+      ++played;
+      const Holding cut = HoldingOf(plant.folder);
+      plant.counter = 0;
+      ASSERT_TRUE(plant.Export(f, &orders.three[0])) << plant.services.LastMessage();
+      const Holding mine = HoldingOf(plant.folder);
+      const std::string start = CompleteInterruptedExports(other.RecordFolder);
+      EXPECT_EQ(start.find(kProgramRestoredText), std::string::npos) << start;
+      EXPECT_EQ(start.find(kEarlierRestoredText), std::string::npos) << start;
+      std::set<std::string> told;
+      std::istringstream lines(start);
+      for (std::string line; std::getline(lines, line);)
+        if (const size_t at = line.find("："); at != std::string::npos)
+          EXPECT_TRUE(told.insert(line.substr(0, at)).second) << line.substr(0, at) << " told twice\n" << start;
+      ExpectTheLateStartLeftTheLaterSet(cut, mine, HoldingOf(plant.folder), start);
+      ExpectNothingLeftOver(plant.folder, other.RecordFolder);
+    }
+    EXPECT_GT(played, 0) << f.what << ": no kill left a journal";
+  }
+}
+
 // ---- The same on exFAT sticks, taken to the table and back between exports ----
 
 // The stick to the table and back: mounted again, every file looked at in

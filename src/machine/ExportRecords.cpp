@@ -268,8 +268,12 @@
 //   what of its pattern stands beside their set. Nor does it take the bytes
 //   that stood at its names before it began, standing there again, for the
 //   earlier set put back: the export since writes them where it exports the
-//   same sheets again.
+//   same sheets again. An earlier program it was to remove that holds other
+//   bytes now, and that the note does not name (edited while the removal
+//   waited), it names as changed: the exports of the set name only what is
+//   of their pattern, and Bottero's outlines are of none.
 //     MachineExportSticksTwoWorkingFolders.TheSameSheetsExportedAfterACutElsewhereAreNoEarlierSetPutBack
+//     MachineExportRecords.AnOutlineEditedWhileTheRemovalOfAnOvertakenExportWaitedIsNamedAtItsEnd
 //     MachineExportSticksTwoWorkingFolders.AnExportCutOffElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet
 //     MachineExportSticksTwoWorkingFolders.APulledExportElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet
 //     MachineExportSticksTwoWorkingFolders.ALateJournalRemovesNoProgramOfTheExportThatOvertookIt
@@ -1490,6 +1494,17 @@ bool Overtaken(const TJournal& j, const std::optional<TFolderNote>& held, const 
   });
 }
 
+// An earlier program an overtaken journal was to remove that holds other
+// bytes now, and that the export since does not name in the folder's note:
+// edited or replaced while the removal waited. The exports of its set name
+// such a file only where it is of their pattern (Bottero's outlines, Eagle's
+// index, Eagle's programs written under the folder's other name are of
+// none), so the run that ends the journal names it, as any run that ends one.
+bool EditedWhereNoExportNamesIt(TKin kin, const std::optional<TFolderNote>& held, const fs::path& folder,
+                                const std::string& name) {
+  return kin == TKin::Other && !NotedAsStanding(held, folder, name);
+}
+
 // The earlier set put back after the export was cut off (a backup copied
 // in): a program it had put in place holds the bytes that stood at its name
 // when it began again, its temporary gone. Never so where the journal is
@@ -1796,7 +1811,12 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     // program (written anew with the same bytes, or kept), not this one's.
     if (kin != TKin::Ours || (overtaken && NotedAsStanding(heldNote, folder, f.name))) {
       if (!FolderReachable(folder)) return awayAt(i);
-      if (overtaken) continue;  // the export since removed, kept or named what stands there
+      // Overtaken, the export since removed, kept or named what stands there,
+      // but for a file it cannot take for one of its set's.
+      if (overtaken) {
+        if (EditedWhereNoExportNamesIt(kin, heldNote, folder, f.name)) run.changed.push_back(f.name);
+        continue;
+      }
       // Of the same bytes but another file: it may be ours copied back, or
       // another working folder's export; it stays and is named. Other bytes
       // (edited, or something else saved at its name, while the removal

@@ -5383,12 +5383,14 @@ class Day {
     if (!broke) broke = Check(s);
     // An edited program an export of this step found and left to its journal
     // (cut off, or the folder away): the completion of that journal owes him
-    // its name.
+    // its name, unless he was told of it since he edited it (a journal
+    // overtaken names none; where the set has no pattern, as Bottero's, the
+    // exports since do not either, and one telling suffices there).
     for (int w = 0; w < 2; ++w)
       for (const auto& [journal, names] : JournalChanged(job_[w].RecordFolder))
         for (const std::string& name : names)
           if (operator_.count(name) && !changedBefore[w][journal].count(name))
-            editsOwed_.emplace(name, EditOwed{w, {journal}, step_, stickIn_, true});
+            editsOwed_.emplace(name, EditOwed{w, {journal}, EditedAt(name), stickIn_, true});
     for (int w = 0; w < 2; ++w) {
       const std::vector<std::string> marks = JournalMarksIn(job_[w].RecordFolder);
       std::erase_if(late_[w], [&](const auto& l) { return std::find(marks.begin(), marks.end(), l.first) == marks.end(); });
@@ -5630,6 +5632,10 @@ class Day {
           wrote[name] = BytesAt(Where(), name);
       }
       for (const auto& [name, bytes] : wrote) names_[SetOf(s.order)].insert(name);
+      // (Which export wrote each name is what it wrote, not what was foreseen.)
+      for (auto& [at, by] : writtenBy_)
+        if (at.first == stickIn_ && !wrote.count(at.second)) by.erase({step_, s.work});
+      for (const auto& [name, bytes] : wrote) writtenBy_[{stickIn_, name}].insert({step_, s.work});
       candidates = {{wrote, step_, false, s.work}};
     } else if (done) {
       // (Gone before what Bottero wrote could be looked at: as foreseen.)
@@ -6242,6 +6248,11 @@ class Day {
     }
     services_.Clear();
   }
+  // The step he last changed the file at the name at (or this one).
+  int EditedAt(const std::string& name) const {
+    const auto at = changed_.find(name);
+    return at == changed_.end() ? step_ : std::min(at->second, step_);
+  }
   bool NamedSince(const std::string& name, int step) const {
     auto it = named_.find(name);
     return it != named_.end() && it->second >= step;
@@ -6645,10 +6656,13 @@ class Day {
     // A file of his at a program's name of the set's pattern (a program
     // edited at the table, or saved there by hand) beside the new set is
     // named at every export of the set while it stands. (Bottero's set has
-    // no pattern; Eagle's index is named by none.)
+    // no pattern; Eagle's index is named by none, and its programs follow
+    // the folder's name as the export reaches it: one written through the
+    // folder's second mount path is of another pattern than this export's.)
     if (exportsOne && !bottero_ && s.act == Act::Export)
       for (const auto& [name, bytes] : operator_)
         if (names_[SetOf(s.order)].count(name) && fs::path(name).extension() != ".Cp~" &&
+            (!eagle_ || name.starts_with(folder_.filename().string() + "-")) &&
             hisBefore_.count(name) && std::find(lastWritten_.begin(), lastWritten_.end(), name) == lastWritten_.end() &&
             BytesAt(Where(), name) == bytes && !NamedSince(name, step_))
           return "his " + name + " of the set's pattern stands beside the new set of " + SetOf(s.order) + ", unnamed";
@@ -6769,6 +6783,15 @@ const std::vector<sim::Replay> kReplayedDays = {
     {1071002, 68, 68}, {73, 23, 23}, {208, 2, 2}, {985470797, 145, 145}, {101, 29, 29}, {2402, 42, 42},
     // A changed program named at the first export only.
     {8001, 27, 27}, {8001, 29, 29},
+    // An overtaken journal naming none of the programs edited while their
+    // removal waited (those of no pattern are named by no export then).
+    {946683863, 8, 8},
+    // The day misjudged: Bottero's outlines taken as written where foreseen,
+    // not where written; an edit found by an export whose journal was
+    // overtaken owed a name though told since it was made; Eagle's program
+    // written through the folder's second mount path taken for one of the
+    // pattern of an export through its own path.
+    {8125899, 0, 0}, {119535585, 8, 8}, {745286452, 66, 66},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1); a record's earlier
     // exports not read (46001 day 0); a journal completed after another
@@ -6978,6 +7001,32 @@ TEST(MachineExportSticksTwoWorkingFolders, ALateJournalRemovesNoProgramOfTheExpo
       ASSERT_FALSE(broke.has_value()) << *broke;
     }
     PlayStickDay(format, day);
+  }
+}
+
+// Bottero's order B of three sheets; its export of one sheet whose folder
+// goes away at its first removal; the operator edits an outline still to be
+// removed; the folder back, the second working folder exports B (the journal
+// waiting is overtaken); the first one's start completes that journal: the
+// edited outline stays, and the start names it. Outlines follow no pattern
+// of the order, so no export of the set names it; the start did not either.
+TEST(MachineExportRecords, AnOutlineEditedWhileTheRemovalOfAnOvertakenExportWaitedIsNamedAtItsEnd) {
+  using exportday::Act;
+  const int bottero = exportday::FormatIndex("Bottero");
+  for (int edited = 1; edited <= 2; ++edited) {
+    SCOPED_TRACE("the operator edits program #" + std::to_string(edited));
+    const std::vector<exportday::Step> day = {
+        DayStep(Act::Export, 1, 0, 0),         DayStep(Act::AwayDuringExport, 1, 0, 2, 4),
+        DayStep(Act::Edit, 0, 0, 0, edited),   DayStep(Act::Back),
+        DayStep(Act::Export, 1, 1, 2),         DayStep(Act::Start)};
+    exportday::Day played(bottero, false);
+    for (size_t i = 0; i < day.size(); ++i) {
+      exportday::Step step = day[i];
+      step.format = bottero, step.stick = false;
+      SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(step));
+      const auto broke = played.Play(step, static_cast<int>(i));
+      ASSERT_FALSE(broke.has_value()) << *broke;
+    }
   }
 }
 

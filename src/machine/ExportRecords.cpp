@@ -246,6 +246,10 @@
 //     MachineExportRecords.TheNextExportIntoTheFolderCompletesAnInterruptedOne
 //     Disks/MachineExportSticks.AnExportCutOffAtAnyStepEndsWithTheNewSetWhenTheStickIsBack
 //     MachineExportRecords.AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove
+//   An export whose folder goes away while it looks at the earlier set gives
+//   up before anything changes: what it looked at after that seemed gone.
+//   Gone while it removes, the removal at hand meets it, whatever the file.
+//     MachineExportRecords.AFolderPulledWhileAnEarlierProgramNotProvenOursIsLookedAtKeepsWhatIsStillToRemove
 //     MachineExportSticks.APullWhereNothingWasToBeRemovedListsNoEmptyHeading
 //     MachineExportRecords.AKilledExportAndWhatTheOperatorDidThenLeaveHisFilesAndNameWhatIsNotInPlace
 //   A message says which export it speaks of: the export whose own folder
@@ -3026,6 +3030,11 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   }
   std::erase_if(j.record.sets, [](const TSetRecord& s) { return s.files.empty(); });
 
+  // What the export found of the earlier set is what the folder holds only
+  // where the folder was there while it looked: pulled meanwhile, every
+  // program looked at after that seems gone, and the journal would leave it
+  // beside the new set unremoved and unnamed. Nothing is changed yet.
+  if (!FolderReachable(folder)) return giveUp(WriteFailureText(folder, false, kFolderUnreachableText));
   // A folder without a note gets its id before the journal names it, so
   // that the journal is carried out on this folder alone: another stick put
   // in at its path meanwhile may hold programs of the same bytes.

@@ -4,6 +4,9 @@
 // whole by the next start, never a mix of two sets.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/fanotify.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -2296,6 +2300,132 @@ TEST(MachineExportRecords, AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove)
         EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + newSet);
         ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
       }
+    }
+  }
+}
+
+// The folder taken away (renamed, as a stick pulled) while the program opens
+// one file, the `at`-th time it opens it: a pull between two of the
+// program's file steps, where no step of its own comes next to meet the
+// folder gone. A fanotify permission event holds that open until the folder
+// is away. Needs the right to watch files (root).
+class PullAtOpen {
+ public:
+  PullAtOpen(const fs::path& file, int at, const fs::path& from, const fs::path& to) {
+    fan_ = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
+    stop_ = ::eventfd(0, EFD_CLOEXEC);
+    if (fan_ < 0 || stop_ < 0 || ::fanotify_mark(fan_, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, file.c_str()) != 0)
+      return;
+    watching_ = true;
+    thread_ = std::thread([this, at, from, to] {
+      pollfd fds[2] = {{fan_, POLLIN, 0}, {stop_, POLLIN, 0}};
+      while (::poll(fds, 2, -1) > 0 && !(fds[1].revents & POLLIN)) {
+        alignas(fanotify_event_metadata) char buf[4096];
+        ssize_t len = ::read(fan_, buf, sizeof buf);
+        for (auto* m = reinterpret_cast<fanotify_event_metadata*>(buf); len > 0 && FAN_EVENT_OK(m, len);
+             m = FAN_EVENT_NEXT(m, len)) {
+          if ((m->mask & FAN_OPEN_PERM) && ++opens_ == at) {
+            std::error_code ec;
+            fs::rename(from, to, ec);
+            pulled_ = !ec;
+          }
+          if (m->mask & FAN_OPEN_PERM) {
+            const fanotify_response allow{m->fd, FAN_ALLOW};
+            (void)!::write(fan_, &allow, sizeof allow);
+          }
+          if (m->fd >= 0) ::close(m->fd);
+        }
+      }
+    });
+  }
+  ~PullAtOpen() {
+    if (thread_.joinable()) {
+      const uint64_t one = 1;
+      (void)!::write(stop_, &one, sizeof one);
+      thread_.join();
+    }
+    if (fan_ >= 0) ::close(fan_);
+    if (stop_ >= 0) ::close(stop_);
+  }
+  bool Watching() const { return watching_; }
+  bool Pulled() const { return pulled_; }
+
+ private:
+  int fan_ = -1, stop_ = -1;
+  bool watching_ = false;
+  std::atomic<int> opens_{0};
+  std::atomic<bool> pulled_{false};
+  std::thread thread_;
+};
+
+// Order A's three sheets; one of its programs copied off and back (the same
+// bytes in another file: no program the export can prove its own); then the
+// export of one sheet, the folder pulled each time the program opens that
+// copy: while it plans what to remove, and while it removes. Pulled while it
+// planned, it gives up before anything changes (it took every program it
+// looked at after the pull for gone, and its journal left them beside the
+// new set, unremoved and unnamed). Pulled while it removes, the copy looked
+// at then cannot be shown a copy (the folder gone, nor for the file written),
+// and the check of its removal meets the folder gone: wherever the message
+// tells the new set in place, every earlier program standing beside it is
+// named. The folder back, the next export leaves the new set and the copy,
+// named.
+TEST(MachineExportRecords, AFolderPulledWhileAnEarlierProgramNotProvenOursIsLookedAtKeepsWhatIsStillToRemove) {
+  Orders orders;
+  for (const Format& f : Formats()) {
+    if (f.folderIsTheSet || std::string(f.what) == "Bottero") continue;
+    for (const int copied : {2, 3}) {
+      int pulls = 0;
+      for (int at = 1; at < 20; ++at) {
+        SCOPED_TRACE(std::string(f.what) + ", program " + std::to_string(copied) + " copied, pulled at its open " +
+                     std::to_string(at));
+        Plant plant(orders);
+        ASSERT_TRUE(plant.tmp.made());
+        const fs::path away = plant.tmp / "plant" / "away";
+        ASSERT_TRUE(plant.ExportTheFirstSet(f)) << plant.services.LastMessage();
+        const std::string name = f.program("A", copied);
+        const std::string bytes = ReadFileBytes(plant.folder / name).value();
+        fs::remove(plant.folder / name);
+        ASSERT_TRUE(WriteFileAtomic(plant.folder / name, bytes));
+        const Holding earlier = HoldingOf(plant.folder);
+        const Holding newSet = plant.FreshSet(f, "new", &orders.one, 0);
+        plant.services.Clear();
+        plant.counter = 0;
+        bool pulled = false;
+        {
+          PullAtOpen watch(plant.folder / name, at, plant.folder, away);
+          if (!watch.Watching()) GTEST_SKIP() << "files cannot be watched here (fanotify needs root)";
+          plant.Export(f, &orders.one);
+          pulled = watch.Pulled();
+        }
+        if (!pulled) break;
+        ++pulls;
+        const std::string message = AllMessages(plant.services);
+        std::set<std::string> lines;
+        std::istringstream in(message);
+        for (std::string line; std::getline(in, line);) lines.insert(line);
+        // Told that the new set is in place: what else stands of the earlier one is named.
+        const Holding there = HoldingOf(away);
+        if (message.find(kExportFolderAwayAtRemovalsText) != std::string::npos ||
+            message.find(kExportFolderAwayAfterPlacingText) != std::string::npos)
+          for (int k = 1; k <= 3; ++k)
+            if (const std::string program = f.program("A", k);
+                !newSet.count(program) && there.count(program) && there.at(program) == earlier.at(program))
+              EXPECT_TRUE(lines.count(program)) << program << " stands beside the new set, unnamed\n" << message;
+        fs::rename(away, plant.folder);
+        plant.services.Clear();
+        plant.counter = 0;
+        ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+        const std::string next = AllMessages(plant.services);
+        const Holding after = HoldingOf(plant.folder);
+        for (const auto& [n, b] : newSet) EXPECT_TRUE(after.count(n) && after.at(n) == b) << n << "\n" << next;
+        for (int k = 1; k <= 3; ++k)
+          if (const std::string program = f.program("A", k); !newSet.count(program))
+            EXPECT_EQ(after.count(program), program == name ? 1u : 0u) << program << "\n" << message << next;
+        EXPECT_NE(next.find(name + "\n"), std::string::npos) << next;
+        ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
+      }
+      EXPECT_GT(pulls, 0) << f.what << ": the copy was never opened";
     }
   }
 }

@@ -8937,6 +8937,35 @@ void ExpectTheLateStartLeftTheLaterSet(const Holding& cut, const Holding& mine, 
       EXPECT_TRUE(after.count(name)) << name << " of the later set taken away\n" << start;
 }
 
+// Per format of StickFormats(), on a fixed disk: the other working folder's
+// export of order A's three sheets, then its export of two sheets killed at
+// each file step after which its journal waits; `play` goes on from there.
+void AfterEachCutElsewhere(Orders& orders,
+                           const std::function<void(const Format&, Plant&, const TMachineJob& other)>& play) {
+  for (const Format& f : StickFormats()) {
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
+    int played = 0;
+    for (int k = 2; k < 40; ++k) {
+      SCOPED_TRACE(std::string(f.what) + ", the other's export killed at file step " + std::to_string(k));
+      fs::remove_all(plant.folder);
+      fs::remove_all(plant.job.RecordFolder);
+      fs::remove_all(other.RecordFolder);
+      int counter = 0;
+      ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.three[0], other, counter));
+      const int exit = ExportKilledAt(k, f, plant.writer, plant.folder, &orders.two[0], other, 3);
+      ASSERT_TRUE(exit == 0 || exit == 77) << exit;
+      if (exit == 0) break;
+      if (!JournalIn(other.RecordFolder)) continue;
+      ++played;
+      play(f, plant, other);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    EXPECT_GT(played, 0) << f.what << ": no kill left a journal";
+  }
+}
+
 // The other working folder's export of order A cut off at each file step
 // after its journal (killed), then this working folder's export of A of one
 // sheet into the folder on a fixed disk, twice, then the other one's next
@@ -8952,52 +8981,34 @@ TEST(MachineExportSticksTwoWorkingFolders, AnExportCutOffElsewhereLeavesNothingU
   // other one wrote, which a start would take for the earlier set put back.
   Days days(orders);
   TBigpeiceLink* const ours = &days.day[0];
-  for (const Format& f : StickFormats()) {
-    Plant plant(orders);
-    ASSERT_TRUE(plant.tmp.made());
-    const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
-    int played = 0;
-    for (int k = 2; k < 40; ++k) {
-      SCOPED_TRACE(std::string(f.what) + ", the other's export killed at file step " + std::to_string(k));
-      fs::remove_all(plant.folder);
-      fs::remove_all(plant.job.RecordFolder);
-      fs::remove_all(other.RecordFolder);
-      int counter = 0;
-      ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.three[0], other, counter));
-      const int exit = ExportKilledAt(k, f, plant.writer, plant.folder, &orders.two[0], other, 3);
-      ASSERT_TRUE(exit == 0 || exit == 77) << exit;
-      if (exit == 0) break;
-      if (!JournalIn(other.RecordFolder)) continue;
-      ++played;
-      const Holding cut = HoldingOf(plant.folder);
-      const Holding newSet = plant.FreshSet(f, "new", ours, 0);
-      Holding mine;
-      for (int round = 0; round < 2; ++round) {
-        plant.services.Clear();
-        plant.counter = 0;
-        ASSERT_TRUE(plant.Export(f, ours)) << plant.services.LastMessage();
-        EXPECT_EQ(NamedBeside(AllMessages(plant.services), plant.folder),
-                  StillStanding(plant.folder, f, cut, newSet))
-            << AllMessages(plant.services);
-        mine = HoldingOf(plant.folder);
-      }
-      // The other's start: nothing of its own is put in place or stays.
-      const std::string start = CompleteInterruptedExports(other.RecordFolder);
-      const Holding after = HoldingOf(plant.folder);
-      for (const auto& [name, bytes] : plant.FreshSet(f, "cut", &orders.two[0], 3))
-        if (!(std::string(f.what) == "Bottero" && name.ends_with(".Dat")))  // numbered by what the folder held
-          EXPECT_TRUE(start.find(name + "：" + kProgramOvertakenText) != std::string::npos) << name << "\n" << start;
-      ExpectTheLateStartLeftTheLaterSet(cut, mine, after, start);
-      ExpectNothingLeftOver(plant.folder, other.RecordFolder);
-      // This one's next export names whatever of the order's is still beside its set.
+  AfterEachCutElsewhere(orders, [&](const Format& f, Plant& plant, const TMachineJob& other) {
+    const Holding cut = HoldingOf(plant.folder);
+    const Holding newSet = plant.FreshSet(f, "new", ours, 0);
+    Holding mine;
+    for (int round = 0; round < 2; ++round) {
       plant.services.Clear();
       plant.counter = 0;
       ASSERT_TRUE(plant.Export(f, ours)) << plant.services.LastMessage();
-      EXPECT_EQ(NamedBeside(AllMessages(plant.services), plant.folder), StillStanding(plant.folder, f, cut, newSet))
+      EXPECT_EQ(NamedBeside(AllMessages(plant.services), plant.folder),
+                StillStanding(plant.folder, f, cut, newSet))
           << AllMessages(plant.services);
+      mine = HoldingOf(plant.folder);
     }
-    EXPECT_GT(played, 0) << f.what << ": no kill left a journal";
-  }
+    // The other's start: nothing of its own is put in place or stays.
+    const std::string start = CompleteInterruptedExports(other.RecordFolder);
+    const Holding after = HoldingOf(plant.folder);
+    for (const auto& [name, bytes] : plant.FreshSet(f, "cut", &orders.two[0], 3))
+      if (!(std::string(f.what) == "Bottero" && name.ends_with(".Dat")))  // numbered by what the folder held
+        EXPECT_TRUE(start.find(name + "：" + kProgramOvertakenText) != std::string::npos) << name << "\n" << start;
+    ExpectTheLateStartLeftTheLaterSet(cut, mine, after, start);
+    ExpectNothingLeftOver(plant.folder, other.RecordFolder);
+    // This one's next export names whatever of the order's is still beside its set.
+    plant.services.Clear();
+    plant.counter = 0;
+    ASSERT_TRUE(plant.Export(f, ours)) << plant.services.LastMessage();
+    EXPECT_EQ(NamedBeside(AllMessages(plant.services), plant.folder), StillStanding(plant.folder, f, cut, newSet))
+        << AllMessages(plant.services);
+  });
 }
 
 // The other working folder's export of order A's three sheets, then its
@@ -9010,40 +9021,22 @@ TEST(MachineExportSticksTwoWorkingFolders, AnExportCutOffElsewhereLeavesNothingU
 // left its earlier programs standing).
 TEST(MachineExportSticksTwoWorkingFolders, TheSameSheetsExportedAfterACutElsewhereAreNoEarlierSetPutBack) {
   Orders orders;
-  for (const Format& f : StickFormats()) {
-    Plant plant(orders);
-    ASSERT_TRUE(plant.tmp.made());
-    const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
-    int played = 0;
-    for (int k = 2; k < 40; ++k) {
-      SCOPED_TRACE(std::string(f.what) + ", the other's export killed at file step " + std::to_string(k));
-      fs::remove_all(plant.folder);
-      fs::remove_all(plant.job.RecordFolder);
-      fs::remove_all(other.RecordFolder);
-      int counter = 0;
-      ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.three[0], other, counter));
-      const int exit = ExportKilledAt(k, f, plant.writer, plant.folder, &orders.two[0], other, 3);
-      ASSERT_TRUE(exit == 0 || exit == 77) << exit;
-      if (exit == 0) break;
-      if (!JournalIn(other.RecordFolder)) continue;
-      ++played;
-      const Holding cut = HoldingOf(plant.folder);
-      plant.counter = 0;
-      ASSERT_TRUE(plant.Export(f, &orders.three[0])) << plant.services.LastMessage();
-      const Holding mine = HoldingOf(plant.folder);
-      const std::string start = CompleteInterruptedExports(other.RecordFolder);
-      EXPECT_EQ(start.find(kProgramRestoredText), std::string::npos) << start;
-      EXPECT_EQ(start.find(kEarlierRestoredText), std::string::npos) << start;
-      std::set<std::string> told;
-      std::istringstream lines(start);
-      for (std::string line; std::getline(lines, line);)
-        if (const size_t at = line.find("："); at != std::string::npos)
-          EXPECT_TRUE(told.insert(line.substr(0, at)).second) << line.substr(0, at) << " told twice\n" << start;
-      ExpectTheLateStartLeftTheLaterSet(cut, mine, HoldingOf(plant.folder), start);
-      ExpectNothingLeftOver(plant.folder, other.RecordFolder);
-    }
-    EXPECT_GT(played, 0) << f.what << ": no kill left a journal";
-  }
+  AfterEachCutElsewhere(orders, [&](const Format& f, Plant& plant, const TMachineJob& other) {
+    const Holding cut = HoldingOf(plant.folder);
+    plant.counter = 0;
+    ASSERT_TRUE(plant.ExportTheFirstSet(f)) << plant.services.LastMessage();
+    const Holding mine = HoldingOf(plant.folder);
+    const std::string start = CompleteInterruptedExports(other.RecordFolder);
+    EXPECT_EQ(start.find(kProgramRestoredText), std::string::npos) << start;
+    EXPECT_EQ(start.find(kEarlierRestoredText), std::string::npos) << start;
+    std::set<std::string> told;
+    std::istringstream lines(start);
+    for (std::string line; std::getline(lines, line);)
+      if (const size_t at = line.find("："); at != std::string::npos)
+        EXPECT_TRUE(told.insert(line.substr(0, at)).second) << line.substr(0, at) << " told twice\n" << start;
+    ExpectTheLateStartLeftTheLaterSet(cut, mine, HoldingOf(plant.folder), start);
+    ExpectNothingLeftOver(plant.folder, other.RecordFolder);
+  });
 }
 
 // ---- The same on exFAT sticks, taken to the table and back between exports ----

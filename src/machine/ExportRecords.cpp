@@ -246,6 +246,10 @@
 //     MachineExportRecords.TheNextExportIntoTheFolderCompletesAnInterruptedOne
 //     Disks/MachineExportSticks.AnExportCutOffAtAnyStepEndsWithTheNewSetWhenTheStickIsBack
 //     MachineExportRecords.AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove
+//   An export whose folder goes away while it looks at the earlier set gives
+//   up before anything changes: what it looked at after that seemed gone.
+//   Gone while it removes, the removal at hand meets it, whatever the file.
+//     MachineExportRecords.AFolderPulledWhileAnEarlierProgramNotProvenOursIsLookedAtKeepsWhatIsStillToRemove
 //     MachineExportSticks.APullWhereNothingWasToBeRemovedListsNoEmptyHeading
 //     MachineExportRecords.AKilledExportAndWhatTheOperatorDidThenLeaveHisFilesAndNameWhatIsNotInPlace
 //   A message says which export it speaks of: the export whose own folder
@@ -265,7 +269,15 @@
 //   not name (one the export since wrote anew with the same bytes, or kept,
 //   is that export's), and leaves the note and everything else as the
 //   export since left them. The exports of the set meanwhile and after name
-//   what of its pattern stands beside their set.
+//   what of its pattern stands beside their set. Nor does it take the bytes
+//   that stood at its names before it began, standing there again, for the
+//   earlier set put back: the export since writes them where it exports the
+//   same sheets again. An earlier program it was to remove that holds other
+//   bytes now, and that the note does not name (edited while the removal
+//   waited), it names as changed: the exports of the set name only what is
+//   of their pattern, and Bottero's outlines are of none.
+//     MachineExportSticksTwoWorkingFolders.TheSameSheetsExportedAfterACutElsewhereAreNoEarlierSetPutBack
+//     MachineExportRecords.AnOutlineEditedWhileTheRemovalOfAnOvertakenExportWaitedIsNamedAtItsEnd
 //     MachineExportSticksTwoWorkingFolders.AnExportCutOffElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet
 //     MachineExportSticksTwoWorkingFolders.APulledExportElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet
 //     MachineExportSticksTwoWorkingFolders.ALateJournalRemovesNoProgramOfTheExportThatOvertookIt
@@ -1503,6 +1515,21 @@ bool Overtaken(const TJournal& j, const std::optional<TFolderNote>& held, const 
   });
 }
 
+// The earlier set put back after the export was cut off (a backup copied
+// in): a program it had put in place holds the bytes that stood at its name
+// when it began again, its temporary gone. Never so where the journal is
+// overtaken: what stands at its names then is the later export's, which
+// writes those very bytes where it exports the order's earlier sheets again.
+bool EarlierSetPutBack(const TJournal& j, const fs::path& folder, const TNames& names, bool overtaken) {
+  if (overtaken) return false;
+  return std::any_of(j.places.begin(), j.places.end(), [&](const TPlace& p) {
+    const TKin tmpKin = KinOf(folder / p.tmp, p.written), there = names.KinAt(folder, p.name, p.written);
+    const TKin earlier = p.before && !p.beforeHis ? names.KinAt(folder, p.name, *p.before) : TKin::None;
+    return tmpKin != TKin::Ours && tmpKin != TKin::SameBytes && there != TKin::Ours && there != TKin::SameBytes &&
+           (earlier == TKin::Ours || earlier == TKin::SameBytes);
+  });
+}
+
 // The folder's note written whole (a temporary renamed into place).
 int WriteFolderNote(const fs::path& folder, const std::string& text, std::string* error) {
   const fs::path path = NotePath(folder, true);
@@ -1620,15 +1647,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   // no earlier program put back; nor is the operator's file back at a name
   // where no program of the set stood (his bytes, saved or typed anew): it
   // stays as his, told as kept at its name.
-  bool restored = false;
-  if (!live)
-    for (const TPlace& p : j.places) {
-      const TKin tmpKin = KinOf(folder / p.tmp, p.written), there = names.KinAt(folder, p.name, p.written);
-      const TKin earlier = p.before && !p.beforeHis ? names.KinAt(folder, p.name, *p.before) : TKin::None;
-      if (tmpKin != TKin::Ours && tmpKin != TKin::SameBytes && there != TKin::Ours && there != TKin::SameBytes &&
-          (earlier == TKin::Ours || earlier == TKin::SameBytes))
-        restored = true;
-    }
+  const bool restored = !live && EarlierSetPutBack(j, folder, names, overtaken);
   if (restored) {
     for (const TPlace& p : j.places) {
       const fs::path tmp = folder / p.tmp;
@@ -3012,6 +3031,11 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   }
   std::erase_if(j.record.sets, [](const TSetRecord& s) { return s.files.empty(); });
 
+  // What the export found of the earlier set is what the folder holds only
+  // where the folder was there while it looked: pulled meanwhile, every
+  // program looked at after that seems gone, and the journal would leave it
+  // beside the new set unremoved and unnamed. Nothing is changed yet.
+  if (!FolderReachable(folder)) return giveUp(WriteFailureText(folder, false, kFolderUnreachableText));
   // A folder without a note gets its id before the journal names it, so
   // that the journal is carried out on this folder alone: another stick put
   // in at its path meanwhile may hold programs of the same bytes.

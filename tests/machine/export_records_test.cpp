@@ -4,6 +4,9 @@
 // whole by the next start, never a mix of two sets.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/fanotify.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -2296,6 +2300,132 @@ TEST(MachineExportRecords, AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove)
         EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + newSet);
         ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
       }
+    }
+  }
+}
+
+// The folder taken away (renamed, as a stick pulled) while the program opens
+// one file, the `at`-th time it opens it: a pull between two of the
+// program's file steps, where no step of its own comes next to meet the
+// folder gone. A fanotify permission event holds that open until the folder
+// is away. Needs the right to watch files (root).
+class PullAtOpen {
+ public:
+  PullAtOpen(const fs::path& file, int at, const fs::path& from, const fs::path& to) {
+    fan_ = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
+    stop_ = ::eventfd(0, EFD_CLOEXEC);
+    if (fan_ < 0 || stop_ < 0 || ::fanotify_mark(fan_, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, file.c_str()) != 0)
+      return;
+    watching_ = true;
+    thread_ = std::thread([this, at, from, to] {
+      pollfd fds[2] = {{fan_, POLLIN, 0}, {stop_, POLLIN, 0}};
+      while (::poll(fds, 2, -1) > 0 && !(fds[1].revents & POLLIN)) {
+        alignas(fanotify_event_metadata) char buf[4096];
+        ssize_t len = ::read(fan_, buf, sizeof buf);
+        for (auto* m = reinterpret_cast<fanotify_event_metadata*>(buf); len > 0 && FAN_EVENT_OK(m, len);
+             m = FAN_EVENT_NEXT(m, len)) {
+          if ((m->mask & FAN_OPEN_PERM) && ++opens_ == at) {
+            std::error_code ec;
+            fs::rename(from, to, ec);
+            pulled_ = !ec;
+          }
+          if (m->mask & FAN_OPEN_PERM) {
+            const fanotify_response allow{m->fd, FAN_ALLOW};
+            (void)!::write(fan_, &allow, sizeof allow);
+          }
+          if (m->fd >= 0) ::close(m->fd);
+        }
+      }
+    });
+  }
+  ~PullAtOpen() {
+    if (thread_.joinable()) {
+      const uint64_t one = 1;
+      (void)!::write(stop_, &one, sizeof one);
+      thread_.join();
+    }
+    if (fan_ >= 0) ::close(fan_);
+    if (stop_ >= 0) ::close(stop_);
+  }
+  bool Watching() const { return watching_; }
+  bool Pulled() const { return pulled_; }
+
+ private:
+  int fan_ = -1, stop_ = -1;
+  bool watching_ = false;
+  std::atomic<int> opens_{0};
+  std::atomic<bool> pulled_{false};
+  std::thread thread_;
+};
+
+// Order A's three sheets; one of its programs copied off and back (the same
+// bytes in another file: no program the export can prove its own); then the
+// export of one sheet, the folder pulled each time the program opens that
+// copy: while it plans what to remove, and while it removes. Pulled while it
+// planned, it gives up before anything changes (it took every program it
+// looked at after the pull for gone, and its journal left them beside the
+// new set, unremoved and unnamed). Pulled while it removes, the copy looked
+// at then cannot be shown a copy (the folder gone, nor for the file written),
+// and the check of its removal meets the folder gone: wherever the message
+// tells the new set in place, every earlier program standing beside it is
+// named. The folder back, the next export leaves the new set and the copy,
+// named.
+TEST(MachineExportRecords, AFolderPulledWhileAnEarlierProgramNotProvenOursIsLookedAtKeepsWhatIsStillToRemove) {
+  Orders orders;
+  for (const Format& f : Formats()) {
+    if (f.folderIsTheSet || std::string(f.what) == "Bottero") continue;
+    for (const int copied : {2, 3}) {
+      int pulls = 0;
+      for (int at = 1; at < 20; ++at) {
+        SCOPED_TRACE(std::string(f.what) + ", program " + std::to_string(copied) + " copied, pulled at its open " +
+                     std::to_string(at));
+        Plant plant(orders);
+        ASSERT_TRUE(plant.tmp.made());
+        const fs::path away = plant.tmp / "plant" / "away";
+        ASSERT_TRUE(plant.ExportTheFirstSet(f)) << plant.services.LastMessage();
+        const std::string name = f.program("A", copied);
+        const std::string bytes = ReadFileBytes(plant.folder / name).value();
+        fs::remove(plant.folder / name);
+        ASSERT_TRUE(WriteFileAtomic(plant.folder / name, bytes));
+        const Holding earlier = HoldingOf(plant.folder);
+        const Holding newSet = plant.FreshSet(f, "new", &orders.one, 0);
+        plant.services.Clear();
+        plant.counter = 0;
+        bool pulled = false;
+        {
+          PullAtOpen watch(plant.folder / name, at, plant.folder, away);
+          if (!watch.Watching()) GTEST_SKIP() << "files cannot be watched here (fanotify needs root)";
+          plant.Export(f, &orders.one);
+          pulled = watch.Pulled();
+        }
+        if (!pulled) break;
+        ++pulls;
+        const std::string message = AllMessages(plant.services);
+        std::set<std::string> lines;
+        std::istringstream in(message);
+        for (std::string line; std::getline(in, line);) lines.insert(line);
+        // Told that the new set is in place: what else stands of the earlier one is named.
+        const Holding there = HoldingOf(away);
+        if (message.find(kExportFolderAwayAtRemovalsText) != std::string::npos ||
+            message.find(kExportFolderAwayAfterPlacingText) != std::string::npos)
+          for (int k = 1; k <= 3; ++k)
+            if (const std::string program = f.program("A", k);
+                !newSet.count(program) && there.count(program) && there.at(program) == earlier.at(program))
+              EXPECT_TRUE(lines.count(program)) << program << " stands beside the new set, unnamed\n" << message;
+        fs::rename(away, plant.folder);
+        plant.services.Clear();
+        plant.counter = 0;
+        ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+        const std::string next = AllMessages(plant.services);
+        const Holding after = HoldingOf(plant.folder);
+        for (const auto& [n, b] : newSet) EXPECT_TRUE(after.count(n) && after.at(n) == b) << n << "\n" << next;
+        for (int k = 1; k <= 3; ++k)
+          if (const std::string program = f.program("A", k); !newSet.count(program))
+            EXPECT_EQ(after.count(program), program == name ? 1u : 0u) << program << "\n" << message << next;
+        EXPECT_NE(next.find(name + "\n"), std::string::npos) << next;
+        ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
+      }
+      EXPECT_GT(pulls, 0) << f.what << ": the copy was never opened";
     }
   }
 }
@@ -5631,6 +5761,10 @@ class Day {
           wrote[name] = BytesAt(Where(), name);
       }
       for (const auto& [name, bytes] : wrote) names_[SetOf(s.order)].insert(name);
+      // (Which export wrote each name is what it wrote, not what was foreseen.)
+      for (auto& [at, by] : writtenBy_)
+        if (at.first == stickIn_ && !wrote.count(at.second)) by.erase({step_, s.work});
+      for (const auto& [name, bytes] : wrote) writtenBy_[{stickIn_, name}].insert({step_, s.work});
       candidates = {{wrote, step_, false, s.work}};
     } else if (done) {
       // (Gone before what Bottero wrote could be looked at: as foreseen.)
@@ -6688,10 +6822,13 @@ class Day {
     // A file of his at a program's name of the set's pattern (a program
     // edited at the table, or saved there by hand) beside the new set is
     // named at every export of the set while it stands. (Bottero's set has
-    // no pattern; Eagle's index is named by none.)
+    // no pattern; Eagle's index is named by none, and its programs follow
+    // the folder's name as the export reaches it: one written through the
+    // folder's second mount path is of another pattern than this export's.)
     if (exportsOne && !bottero_ && s.act == Act::Export)
       for (const auto& [name, bytes] : operator_)
         if (names_[SetOf(s.order)].count(name) && fs::path(name).extension() != ".Cp~" &&
+            (!eagle_ || name.starts_with(folder_.filename().string() + "-")) &&
             hisBefore_.count(name) && std::find(lastWritten_.begin(), lastWritten_.end(), name) == lastWritten_.end() &&
             BytesAt(Where(), name) == bytes && !NamedSince(name, step_))
           return "his " + name + " of the set's pattern stands beside the new set of " + SetOf(s.order) + ", unnamed";
@@ -6823,6 +6960,15 @@ const std::vector<sim::Replay> kReplayedDays = {
     // ... and an Eagle program named after the folder's other mount path,
     // of no pattern of the set as exported through its own path.
     {386288736, 79, 79},
+    // An overtaken journal naming none of the programs edited while their
+    // removal waited (those of no pattern are named by no export then).
+    {946683863, 8, 8},
+    // The day misjudged: Bottero's outlines taken as written where foreseen,
+    // not where written; an edit found by an export whose journal was
+    // overtaken (told as the journal ends); Eagle's program
+    // written through the folder's second mount path taken for one of the
+    // pattern of an export through its own path.
+    {8125899, 0, 0}, {119535585, 8, 8}, {745286452, 66, 66},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1); a record's earlier
     // exports not read (46001 day 0); a journal completed after another
@@ -7066,6 +7212,32 @@ TEST(MachineExportSticksTwoWorkingFolders, ALateJournalRemovesNoProgramOfTheExpo
       ASSERT_FALSE(broke.has_value()) << *broke;
     }
     PlayStickDay(format, day);
+  }
+}
+
+// Bottero's order B of three sheets; its export of one sheet whose folder
+// goes away at its first removal; the operator edits an outline still to be
+// removed; the folder back, the second working folder exports B (the journal
+// waiting is overtaken); the first one's start completes that journal: the
+// edited outline stays, and the start names it. Outlines follow no pattern
+// of the order, so no export of the set names it; the start did not either.
+TEST(MachineExportRecords, AnOutlineEditedWhileTheRemovalOfAnOvertakenExportWaitedIsNamedAtItsEnd) {
+  using exportday::Act;
+  const int bottero = exportday::FormatIndex("Bottero");
+  for (int edited = 1; edited <= 2; ++edited) {
+    SCOPED_TRACE("the operator edits program #" + std::to_string(edited));
+    const std::vector<exportday::Step> day = {
+        DayStep(Act::Export, 1, 0, 0),         DayStep(Act::AwayDuringExport, 1, 0, 2, 4),
+        DayStep(Act::Edit, 0, 0, 0, edited),   DayStep(Act::Back),
+        DayStep(Act::Export, 1, 1, 2),         DayStep(Act::Start)};
+    exportday::Day played(bottero, false);
+    for (size_t i = 0; i < day.size(); ++i) {
+      exportday::Step step = day[i];
+      step.format = bottero, step.stick = false;
+      SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(step));
+      const auto broke = played.Play(step, static_cast<int>(i));
+      ASSERT_FALSE(broke.has_value()) << *broke;
+    }
   }
 }
 
@@ -8846,21 +9018,11 @@ void ExpectTheLateStartLeftTheLaterSet(const Holding& cut, const Holding& mine, 
       EXPECT_TRUE(after.count(name)) << name << " of the later set taken away\n" << start;
 }
 
-// The other working folder's export of order A cut off at each file step
-// after its journal (killed), then this working folder's export of A of one
-// sheet into the folder on a fixed disk, twice, then the other one's next
-// start. This one's exports name every program of the other's they leave
-// beside their set, at each export; the other's start, completed late,
-// puts none of its programs in place beside this one's set, takes away
-// those it put there before the cut, says so, and leaves this one's set as
-// it is; this one's next export then names whatever of the order's pattern
-// is still beside its set.
-TEST(MachineExportSticksTwoWorkingFolders, AnExportCutOffElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet) {
-  Orders orders;
-  // This one's sheet of its own size: no program of its set holds bytes the
-  // other one wrote, which a start would take for the earlier set put back.
-  Days days(orders);
-  TBigpeiceLink* const ours = &days.day[0];
+// Per format of StickFormats(), on a fixed disk: the other working folder's
+// export of order A's three sheets, then its export of two sheets killed at
+// each file step after which its journal waits; `play` goes on from there.
+void AfterEachCutElsewhere(Orders& orders,
+                           const std::function<void(const Format&, Plant&, const TMachineJob& other)>& play) {
   for (const Format& f : StickFormats()) {
     Plant plant(orders);
     ASSERT_TRUE(plant.tmp.made());
@@ -8878,35 +9040,84 @@ TEST(MachineExportSticksTwoWorkingFolders, AnExportCutOffElsewhereLeavesNothingU
       if (exit == 0) break;
       if (!JournalIn(other.RecordFolder)) continue;
       ++played;
-      const Holding cut = HoldingOf(plant.folder);
-      const Holding newSet = plant.FreshSet(f, "new", ours, 0);
-      Holding mine;
-      for (int round = 0; round < 2; ++round) {
-        plant.services.Clear();
-        plant.counter = 0;
-        ASSERT_TRUE(plant.Export(f, ours)) << plant.services.LastMessage();
-        EXPECT_EQ(NamedBeside(AllMessages(plant.services), plant.folder),
-                  StillStanding(plant.folder, f, cut, newSet))
-            << AllMessages(plant.services);
-        mine = HoldingOf(plant.folder);
-      }
-      // The other's start: nothing of its own is put in place or stays.
-      const std::string start = CompleteInterruptedExports(other.RecordFolder);
-      const Holding after = HoldingOf(plant.folder);
-      for (const auto& [name, bytes] : plant.FreshSet(f, "cut", &orders.two[0], 3))
-        if (!(std::string(f.what) == "Bottero" && name.ends_with(".Dat")))  // numbered by what the folder held
-          EXPECT_TRUE(start.find(name + "：" + kProgramOvertakenText) != std::string::npos) << name << "\n" << start;
-      ExpectTheLateStartLeftTheLaterSet(cut, mine, after, start);
-      ExpectNothingLeftOver(plant.folder, other.RecordFolder);
-      // This one's next export names whatever of the order's is still beside its set.
-      plant.services.Clear();
-      plant.counter = 0;
-      ASSERT_TRUE(plant.Export(f, ours)) << plant.services.LastMessage();
-      EXPECT_EQ(NamedBeside(AllMessages(plant.services), plant.folder), StillStanding(plant.folder, f, cut, newSet))
-          << AllMessages(plant.services);
+      play(f, plant, other);
+      if (::testing::Test::HasFatalFailure()) return;
     }
     EXPECT_GT(played, 0) << f.what << ": no kill left a journal";
   }
+}
+
+// The other working folder's export of order A cut off at each file step
+// after its journal (killed), then this working folder's export of A of one
+// sheet into the folder on a fixed disk, twice, then the other one's next
+// start. This one's exports name every program of the other's they leave
+// beside their set, at each export; the other's start, completed late,
+// puts none of its programs in place beside this one's set, takes away
+// those it put there before the cut, says so, and leaves this one's set as
+// it is; this one's next export then names whatever of the order's pattern
+// is still beside its set.
+TEST(MachineExportSticksTwoWorkingFolders, AnExportCutOffElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet) {
+  Orders orders;
+  // This one's sheet of its own size: no program of its set holds bytes the
+  // other one wrote, which a start would take for the earlier set put back.
+  Days days(orders);
+  TBigpeiceLink* const ours = &days.day[0];
+  AfterEachCutElsewhere(orders, [&](const Format& f, Plant& plant, const TMachineJob& other) {
+    const Holding cut = HoldingOf(plant.folder);
+    const Holding newSet = plant.FreshSet(f, "new", ours, 0);
+    Holding mine;
+    for (int round = 0; round < 2; ++round) {
+      plant.services.Clear();
+      plant.counter = 0;
+      ASSERT_TRUE(plant.Export(f, ours)) << plant.services.LastMessage();
+      EXPECT_EQ(NamedBeside(AllMessages(plant.services), plant.folder),
+                StillStanding(plant.folder, f, cut, newSet))
+          << AllMessages(plant.services);
+      mine = HoldingOf(plant.folder);
+    }
+    // The other's start: nothing of its own is put in place or stays.
+    const std::string start = CompleteInterruptedExports(other.RecordFolder);
+    const Holding after = HoldingOf(plant.folder);
+    for (const auto& [name, bytes] : plant.FreshSet(f, "cut", &orders.two[0], 3))
+      if (!(std::string(f.what) == "Bottero" && name.ends_with(".Dat")))  // numbered by what the folder held
+        EXPECT_TRUE(start.find(name + "：" + kProgramOvertakenText) != std::string::npos) << name << "\n" << start;
+    ExpectTheLateStartLeftTheLaterSet(cut, mine, after, start);
+    ExpectNothingLeftOver(plant.folder, other.RecordFolder);
+    // This one's next export names whatever of the order's is still beside its set.
+    plant.services.Clear();
+    plant.counter = 0;
+    ASSERT_TRUE(plant.Export(f, ours)) << plant.services.LastMessage();
+    EXPECT_EQ(NamedBeside(AllMessages(plant.services), plant.folder), StillStanding(plant.folder, f, cut, newSet))
+        << AllMessages(plant.services);
+  });
+}
+
+// The other working folder's export of order A's three sheets, then its
+// export of two sheets cut off at each file step after its journal (killed);
+// this working folder then exports the three sheets again: the very bytes
+// that stood at the names before the cut export began. The other one's
+// start, completed late, tells each of its programs once, as not put beside
+// the later set, and takes none of that set for its earlier one put back
+// from a backup (it told the later set so, kept it as its own record's and
+// left its earlier programs standing).
+TEST(MachineExportSticksTwoWorkingFolders, TheSameSheetsExportedAfterACutElsewhereAreNoEarlierSetPutBack) {
+  Orders orders;
+  AfterEachCutElsewhere(orders, [&](const Format& f, Plant& plant, const TMachineJob& other) {
+    const Holding cut = HoldingOf(plant.folder);
+    plant.counter = 0;
+    ASSERT_TRUE(plant.ExportTheFirstSet(f)) << plant.services.LastMessage();
+    const Holding mine = HoldingOf(plant.folder);
+    const std::string start = CompleteInterruptedExports(other.RecordFolder);
+    EXPECT_EQ(start.find(kProgramRestoredText), std::string::npos) << start;
+    EXPECT_EQ(start.find(kEarlierRestoredText), std::string::npos) << start;
+    std::set<std::string> told;
+    std::istringstream lines(start);
+    for (std::string line; std::getline(lines, line);)
+      if (const size_t at = line.find("："); at != std::string::npos)
+        EXPECT_TRUE(told.insert(line.substr(0, at)).second) << line.substr(0, at) << " told twice\n" << start;
+    ExpectTheLateStartLeftTheLaterSet(cut, mine, HoldingOf(plant.folder), start);
+    ExpectNothingLeftOver(plant.folder, other.RecordFolder);
+  });
 }
 
 // ---- The same on exFAT sticks, taken to the table and back between exports ----

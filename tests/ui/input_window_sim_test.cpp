@@ -494,7 +494,9 @@ struct World {
   // this grid or in another grid of the same table) with the text typed. A
   // piece row showing no more than the customer of the row right above it is
   // a spare row, as a new row starts: the work sheet holds no such row.
-  TRows Shown(int i) const {
+  // `openRow`, when given, gets the number the row being typed in is shown
+  // under (a number being typed into its 序号 is the row's), empty for none.
+  TRows Shown(int i, std::string* openRow = nullptr) const {
     TRows rows;
     TDataSetModel* model = Model(i);
     if (!model) return rows;
@@ -514,6 +516,7 @@ struct World {
       return model->data(model->index(r, c)).toString().toStdString();
     };
     std::string customerAbove;
+    if (openRow) openRow->clear();
     for (int r = 0; r < model->rowCount(); ++r) {
       std::vector<std::string> values;
       bool blank = true;
@@ -527,6 +530,7 @@ struct World {
         customerAbove = values[0];
       }
       // The row's number as it will be: a number being typed into 序号 is the row's.
+      if (openRow && typing && r == typingRow) *openRow = shown(r, 1);
       if (!blank) rows[shown(r, 1)] = values;
     }
     return rows;
@@ -1093,9 +1097,11 @@ struct World {
 
   // A binding of the cell editor pressed in an open cell does there what it
   // does in a line edit, and nothing else: the cell stays open with the text
-  // it made, and no other row shown changed.
+  // it made, and no other row shown changed. The open row is left out under
+  // the number it was shown under before (`openRowBefore`) and now: a
+  // binding pressed in its 序号 changes the number it is shown under.
   std::optional<std::string> CheckEditorKey(const Action& a, int grid, QModelIndex cell, const QString& makes,
-                                            std::map<int, TRows>& before) {
+                                            std::map<int, TRows>& before, std::map<int, std::string>& openRowBefore) {
     int g = -1;
     QLineEdit* e = FocusedEditor(&g);
     const std::string where = std::string(Grids()[static_cast<std::size_t>(grid)].name) + " row " +
@@ -1105,12 +1111,12 @@ struct World {
     if (e->text() != makes)
       return "after " + Describe(a) + " the cell of " + where + " holds \"" + e->text().toStdString() +
              "\", where a line edit makes \"" + makes.toStdString() + "\"";
-    const std::string no = Model(grid)->index(cell.row(), 1).data().toString().toStdString();
     for (int i : kCompared) {
-      TRows now = Shown(i);
+      std::string openRow;
+      TRows now = Shown(i, &openRow);
       if (&Model(i)->DataSet() == &Model(grid)->DataSet()) {
-        before[i].erase(no);
-        now.erase(no);
+        before[i].erase(openRowBefore[i]);
+        now.erase(openRow);
       }
       if (const std::string d = Changed(i, before[i], now); !d.empty())
         return "a row shown changed at " + Describe(a) + d;
@@ -1236,9 +1242,10 @@ struct World {
     if (a.kind != Kind::Type && a.kind != Kind::Paste) emptyClick = {-1, -1};
     // What every grid shows before a way out.
     std::map<int, TRows> before;
+    std::map<int, std::string> openRowBefore;  // the number the row being typed in is shown under
     const bool command = a.kind == Kind::Command || a.kind == Kind::Shape || a.kind == Kind::UseSmall;
     if (IsWayOut(a.kind) || command || a.kind == Kind::EditorKey)
-      for (int i : kCompared) before[i] = Shown(i);
+      for (int i : kCompared) before[i] = Shown(i, &openRowBefore[i]);
     const QModelIndex cellBefore = keyboardGrid >= 0 ? Grid(keyboardGrid)->currentIndex() : QModelIndex();
     const TBookmark recordBefore =
         keyboardGrid >= 0 && Model(keyboardGrid) && Model(keyboardGrid)->DataSet().Active() && cellBefore.isValid()
@@ -1286,7 +1293,7 @@ struct World {
     if (a.kind == Kind::Save)
       if (auto broke = CheckSaveCursor(a, said, keyboardGrid, cellBefore, recordBefore)) return broke;
     if (a.kind == Kind::EditorKey && editor && w->isVisible())
-      if (auto broke = CheckEditorKey(a, editorGrid, editorCell, bindingMakes, before)) return broke;
+      if (auto broke = CheckEditorKey(a, editorGrid, editorCell, bindingMakes, before, openRowBefore)) return broke;
     if (a.kind == Kind::PasteLast)
       if (auto broke = CheckPastedLast(a, said)) return broke;
     // A pasted range is spread over cells or refused: no cell holds a TAB or a line end.
@@ -1485,6 +1492,10 @@ const std::vector<sim::Replay> kReplayedDays = {
     // Regression (on X11, where the cell editor binds Ctrl+U to delete the
     // line): 复原's Ctrl+U pressed in an open cell taken by the editor.
     {1006, 291, 291},
+    // Found by the day and its judgement mended: a binding of the cell
+    // editor pressed in a row's 序号 being typed changes the number the row
+    // is shown under, not the row.
+    {694758683, 255, 255}, {883272094, 1, 1},
 };
 
 TEST(SimulatedDay, InputWindow) {

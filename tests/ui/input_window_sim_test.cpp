@@ -14,7 +14,9 @@
 // row, or the cell refused it and said so. After each command no row shown
 // before changed unless the command is one that rewrites rows (客户归类 only
 // orders the pieces and 尺寸归类 adds up the counts of equal sizes, each
-// after taking the value being typed), a row 选用 fills carries the default
+// after taking the value being typed; 复原 brings back only what the last
+// delete, cut or paste of its grid's table took away and keeps every value
+// typed since in the other rows), a row 选用 fills carries the default
 // grinding, and after 保存 the keyboard stands where it was or, when its
 // question about an incomplete row was cancelled, in that row; a command of
 // the menus or the tool bar that does not act on the rows leaves every
@@ -377,7 +379,7 @@ void ClickCell(QAbstractItemView* view, int row, int column) {
 // nature: a value typed before them need not stand in its row after them.
 bool RewritesValues(const std::string& name) {
   static const std::set<std::string> rewriting = {
-      "N1", "N2", "N7", "N9", "N11", "N13", "N14",  // work sheets, undo, cut, paste, delete
+      "N1", "N2", "N7", "N11", "N13", "N14",  // work sheets, cut, paste, delete
       "Excel1", "N25", "XMLX2", "H3", "Button30",   // imports and the pasted order
       "Button16", "Button19",                       // 客户归类, 尺寸归类: rows written anew in order, equal sizes added up
       "Button20", "Button21", "Button27",           // merges
@@ -385,6 +387,12 @@ bool RewritesValues(const std::string& name) {
       "Button6", "Button24", "Button13",            // rows brought into the sheets
   };
   return rewriting.count(name) > 0 || name.ends_with("/5") || name.ends_with("/8");  // a navigator's 删除, 取消编辑
+}
+
+// The row commands that take rows away or write them over: 复原 may bring
+// back what they took (剪切, 粘贴, 删除, a navigator's 删除).
+bool TakesRows(const std::string& name) {
+  return name == "N11" || name == "N13" || name == "N14" || name.ends_with("/5");
 }
 
 // 客户归类 and 尺寸归类: the pieces grouped, no row's values but a count changed.
@@ -1179,6 +1187,71 @@ struct World {
     return d;
   }
 
+  // The rows of `rows` that `less` does not show, as many times as it shows
+  // them, by their values (a row's number aside: deletes and 复原 renumber).
+  static std::vector<std::vector<std::string>> RowsLess(const TRows& rows, const TRows& less) {
+    std::vector<std::vector<std::string>> out, other;
+    for (const auto& [no, values] : less) other.push_back(Normal(values));
+    for (const auto& [no, values] : rows) {
+      auto it = std::find(other.begin(), other.end(), Normal(values));
+      if (it != other.end())
+        other.erase(it);
+      else
+        out.push_back(Normal(values));
+    }
+    return out;
+  }
+  // What a delete, cut or paste of rows did to each table, for 复原 to
+  // bring back: the rows it took away and the rows it made.
+  void RecordTakenRows(std::map<int, TRows>& before) {
+    for (int i : kCompared) {
+      if (!Model(i)) continue;
+      const TRows now = Shown(i);
+      TUndoable& u = undoable[&Model(i)->DataSet()];
+      for (auto& values : RowsLess(before[i], now)) u.taken.push_back(values);
+      for (auto& values : RowsLess(now, before[i])) u.made.push_back(values);
+    }
+  }
+  // 复原 brings back what the last delete, cut or paste of its own grid's
+  // table took away (and takes back what it made); every other row, and
+  // every value typed or confirmed since in any row, stays as it was shown.
+  std::optional<std::string> CheckUndone(const Action& a, std::map<int, TRows>& before, int focusedGrid) {
+    auto line = [](const std::vector<std::string>& values) {
+      std::string l;
+      for (const std::string& v : values) l += " \"" + v + "\"";
+      return l;
+    };
+    // Takes `values` out of `pool`; false when the pool does not hold it.
+    auto drawn = [](std::vector<std::vector<std::string>>& pool, const std::vector<std::string>& values) {
+      auto it = std::find(pool.begin(), pool.end(), values);
+      if (it == pool.end()) return false;
+      pool.erase(it);
+      return true;
+    };
+    for (int i : kCompared) {
+      if (!Model(i)) continue;
+      const TRows now = Shown(i);
+      TUndoable& u = undoable[&Model(i)->DataSet()];
+      TUndoable pool = u;
+      const auto gone = RowsLess(before[i], now), came = RowsLess(now, before[i]);
+      std::string d;
+      for (const auto& values : gone)
+        if (!drawn(pool.made, values))
+          d += std::string("\n  ") + Grids()[static_cast<std::size_t>(i)].name + " a row" + line(values) +
+               " is gone, which no delete, cut or paste made";
+      for (const auto& values : came)
+        if (!drawn(pool.taken, values))
+          d += std::string("\n  ") + Grids()[static_cast<std::size_t>(i)].name + " a row" + line(values) +
+               " came, which no delete, cut or paste took away";
+      if (!d.empty()) return "复原 changed rows that are not its own at " + Describe(a) + d;
+      // Brought back: nothing more to bring back in that table until its next delete, cut or paste.
+      if (!gone.empty() || !came.empty() || (focusedGrid >= 0 && Model(focusedGrid) &&
+                                             &Model(focusedGrid)->DataSet() == &Model(i)->DataSet()))
+        u = {};
+    }
+    return std::nullopt;
+  }
+
   // Rows 选用 brought into the work sheet's pieces carry the default grinding.
   std::optional<std::string> CheckUsedGrinding(const TRows& before) {
     QTableView* view = Grid(0);
@@ -1244,7 +1317,7 @@ struct World {
     std::map<int, TRows> before;
     std::map<int, std::string> openRowBefore;  // the number the row being typed in is shown under
     const bool command = a.kind == Kind::Command || a.kind == Kind::Shape || a.kind == Kind::UseSmall;
-    if (IsWayOut(a.kind) || command || a.kind == Kind::EditorKey)
+    if (IsWayOut(a.kind) || command || a.kind == Kind::EditorKey || a.kind == Kind::PasteLast)
       for (int i : kCompared) before[i] = Shown(i, &openRowBefore[i]);
     const QModelIndex cellBefore = keyboardGrid >= 0 ? Grid(keyboardGrid)->currentIndex() : QModelIndex();
     const TBookmark recordBefore =
@@ -1289,7 +1362,11 @@ struct World {
         if (auto broke = CheckUsedGrinding(before[0])) return broke;
       if (a.kind == Kind::Command && GroupsPieces(a.text) && !Refusals(said))
         if (auto broke = CheckGrouped(a, before)) return broke;
+      if (a.kind == Kind::Command && a.text == "N9")
+        if (auto broke = CheckUndone(a, before, keyboardGrid)) return broke;
     }
+    if (((a.kind == Kind::Command && TakesRows(a.text)) || a.kind == Kind::PasteLast) && w->isVisible())
+      RecordTakenRows(before);
     if (a.kind == Kind::Save)
       if (auto broke = CheckSaveCursor(a, said, keyboardGrid, cellBefore, recordBefore)) return broke;
     if (a.kind == Kind::EditorKey && editor && w->isVisible())
@@ -1383,6 +1460,12 @@ struct World {
   std::optional<std::string> taken;  // what broke where the command took it
   std::pair<int, int> emptyClick{-1, -1};  // the grid and column of a click into an empty grid
   std::pair<int, QModelIndex> pastedOn{-1, {}};  // the grid and cell of a PasteLast's Ctrl+V
+  // Per table, what its deletes, cuts and pastes took away and made since
+  // 复原 last acted on it, by the rows' values.
+  struct TUndoable {
+    std::vector<std::vector<std::string>> taken, made;
+  };
+  std::map<const TDataSet*, TUndoable> undoable;
 };
 
 const TCommands& WindowCommands() {

@@ -429,6 +429,12 @@ bool SameValue(const std::string& a, const std::string& b) {
 
 struct World {
   World() {
+    // Each day starts from a clean desktop: nothing an earlier day copied or
+    // selected is on the clipboard or, where the desktop keeps one, in the
+    // selection (a day replayed alone plays as it played in its run).
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear(QClipboard::Clipboard);
+    if (clipboard->supportsSelection()) clipboard->clear(QClipboard::Selection);
     w = program.DataInput();
     Settle();
     w->activateWindow();

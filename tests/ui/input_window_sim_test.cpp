@@ -1585,6 +1585,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // editor pressed in a row's 序号 being typed changes the number the row
     // is shown under, not the row.
     {694758683, 255, 255}, {883272094, 1, 1},
+    // Regression: 复原 cancelling every change pending in its table, a value
+    // typed into another row since the delete among them (also 1006/291).
+    {123003, 107, 107},
 };
 
 TEST(SimulatedDay, InputWindow) {

@@ -28,7 +28,8 @@
 // the cell stays open, and no other row changes; the menus' shortcuts other
 // than the clipboard and delete keys reach the window from an open cell,
 // whatever the editor binds them to: one pressed there runs its command
-// whenever the command is enabled. Copies from a spreadsheet and the
+// whenever the command is enabled, and does nothing in the cell when it is
+// shut off. Copies from a spreadsheet and the
 // window's own row copy come in either order before Ctrl+V on a cell not
 // opened: a spreadsheet's copy made last is what goes in (or is refused,
 // saying why), never the row.
@@ -742,12 +743,21 @@ struct World {
         QMetaObject::Connection heard;
         const Way way = static_cast<Way>(a.key);
         const std::vector<TCursor> cursors = Cursors();
+        const TOpenCell cell = OpenCell();
         if (QAction* act = way != Way::Button ? w->Action(a.text.c_str()) : nullptr) {
           heard = QObject::connect(act, &QAction::triggered, [&ran] { ran = true; });
           // A shortcut pressed in an open cell is the window's unless the cell keeps the key for its text.
           fromCell = way == Way::Shortcut && FocusedEditor(nullptr) && !CellKeeps(act->shortcut()) &&
                      act->isEnabled() && act->isVisible();
-          if (act->isEnabled() && act->isVisible()) Give(act, way);
+          if (act->isEnabled() && act->isVisible()) {
+            Give(act, way);
+          } else if (way == Way::Shortcut && act->isVisible() && FocusedEditor(nullptr) && !CellKeeps(act->shortcut())) {
+            // The operator presses the key the menu shows whether or not
+            // its command is shut off; shut off, it does nothing in the cell.
+            Give(act, way);
+            Settle();
+            taken = CheckShutOffKey(a, cell);
+          }
         } else if (QAbstractButton* b = CommandButton(a.text)) {
           heard = QObject::connect(b, &QAbstractButton::clicked, [&ran] { ran = true; });
           TurnToPageOf(b);
@@ -828,6 +838,31 @@ struct World {
         Settle();
         break;
     }
+  }
+
+  // The open cell that has the keyboard and its text (grid -1: none).
+  struct TOpenCell {
+    int grid = -1;
+    QModelIndex cell;
+    QString text;
+  };
+  TOpenCell OpenCell() const {
+    TOpenCell open;
+    if (QLineEdit* e = FocusedEditor(&open.grid)) {
+      open.cell = Grid(open.grid)->currentIndex();
+      open.text = e->text();
+    }
+    return open;
+  }
+  // The shortcut of a command shut off, pressed in an open cell, left the
+  // cell open with its text (the rows are compared after every command).
+  std::optional<std::string> CheckShutOffKey(const Action& a, const TOpenCell& before) const {
+    const TOpenCell now = OpenCell();
+    if (now.grid == before.grid && now.cell == before.cell && now.text == before.text) return std::nullopt;
+    return Describe(a) + " (its command shut off) in an open cell of " + Grids()[static_cast<std::size_t>(before.grid)].name +
+           " row " + std::to_string(before.cell.row() + 1) + " column " + std::to_string(before.cell.column()) +
+           " holding \"" + before.text.toStdString() + "\" left " +
+           (now.grid < 0 ? std::string("no cell open") : "\"" + now.text.toStdString() + "\" in it");
   }
 
   // Gives a command of the window's menus the way the operator gives it.

@@ -181,6 +181,16 @@ bool NumberField(const TFieldDef& field) {
   return field.Type == TFieldType::Float || field.Type == TFieldType::Integer;
 }
 
+// The text a paste key pressed in an open cell brings in. Where the desktop
+// keeps a selection (X11), Ctrl+Shift+Ins pastes the text selected last, as
+// it does in every text box there; every other paste key the clipboard's.
+QString PastedText(const QKeyEvent& key) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const bool selection = clipboard->supportsSelection() && key.key() == Qt::Key_Insert &&
+                         (key.modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier);
+  return clipboard->text(selection ? QClipboard::Selection : QClipboard::Clipboard);
+}
+
 // Whether a key pressed in an open cell is the shortcut of a command the
 // window's menus or tool bar show. A desktop may bind the same key to an edit
 // of the cell's text (Ctrl+U deletes the whole line on X11): the operator
@@ -393,7 +403,7 @@ class TGridEntryDelegate : public QStyledItemDelegate {
       KeepRefusedEditor(editor);
       return true;
     }
-    if (key->matches(QKeySequence::Paste) && PasteIntoCell(editor, QGuiApplication::clipboard()->text()))
+    if (key->matches(QKeySequence::Paste) && PasteIntoCell(editor, PastedText(*key)))
       return true;
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QStyledItemDelegate::eventFilter(object, event);
     const QString text = key->text();

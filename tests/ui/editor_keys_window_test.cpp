@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMetaEnum>
@@ -187,6 +188,31 @@ TEST(EditorKeysWindow, AnEditorBindingChangesOnlyTheTextInTheOpenCell) {
       test::Settle();
       EXPECT_EQ(x.Shown(), before);
     }
+  }
+}
+
+// On a desktop that keeps a selection (X11) a line edit's Ctrl+Shift+Ins
+// pastes the text selected last, not the clipboard's: an open cell of every
+// grid does the same, whatever the clipboard holds, and no row changes.
+// Before, the cell pasted the clipboard for it: a range copied from a
+// spreadsheet was spread over the rows, or refused, in place of "640".
+TEST(EditorKeysWindow, TheSelectionPasteKeyPastesTheSelectionIntoTheOpenCell) {
+  const QKeySequence keys(QStringLiteral("Ctrl+Shift+Ins"));
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard->supportsSelection() || !QKeySequence::keyBindings(QKeySequence::Paste).contains(keys))
+    GTEST_SKIP() << "no selection paste key on this platform";
+  for (const TGrid& g : kGrids) {
+    SCOPED_TRACE(g.name);
+    Window x(g);
+    ASSERT_NE(x.Editor(), nullptr);
+    const std::string shown = x.Shown();
+    const std::string rows = shown.substr(0, shown.rfind("open:"));
+    clipboard->setText(QStringLiteral("绿洲办公\t1850\t1220\t2\n华东\t900\t600\t3\n"), QClipboard::Clipboard);
+    clipboard->setText(QStringLiteral("640"), QClipboard::Selection);
+    test::PressKey(x.w, keys[0].key(), keys[0].keyboardModifiers());
+    EXPECT_EQ(x.Shown(), rows + "open: 8640");
+    clipboard->clear(QClipboard::Clipboard);
+    clipboard->clear(QClipboard::Selection);
   }
 }
 

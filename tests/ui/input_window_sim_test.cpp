@@ -14,7 +14,9 @@
 // row, or the cell refused it and said so. After each command no row shown
 // before changed unless the command is one that rewrites rows (客户归类 only
 // orders the pieces and 尺寸归类 adds up the counts of equal sizes, each
-// after taking the value being typed), a row 选用 fills carries the default
+// after taking the value being typed; 复原 brings back only what the last
+// delete, cut or paste of its grid's table took away and keeps every value
+// typed since in the other rows), a row 选用 fills carries the default
 // grinding, and after 保存 the keyboard stands where it was or, when its
 // question about an incomplete row was cancelled, in that row; a command of
 // the menus or the tool bar that does not act on the rows leaves every
@@ -26,7 +28,8 @@
 // the cell stays open, and no other row changes; the menus' shortcuts other
 // than the clipboard and delete keys reach the window from an open cell,
 // whatever the editor binds them to: one pressed there runs its command
-// whenever the command is enabled. Copies from a spreadsheet and the
+// whenever the command is enabled, and does nothing in the cell when it is
+// shut off. Copies from a spreadsheet and the
 // window's own row copy come in either order before Ctrl+V on a cell not
 // opened: a spreadsheet's copy made last is what goes in (or is refused,
 // saying why), never the row.
@@ -377,7 +380,7 @@ void ClickCell(QAbstractItemView* view, int row, int column) {
 // nature: a value typed before them need not stand in its row after them.
 bool RewritesValues(const std::string& name) {
   static const std::set<std::string> rewriting = {
-      "N1", "N2", "N7", "N9", "N11", "N13", "N14",  // work sheets, undo, cut, paste, delete
+      "N1", "N2", "N7", "N11", "N13", "N14",  // work sheets, cut, paste, delete
       "Excel1", "N25", "XMLX2", "H3", "Button30",   // imports and the pasted order
       "Button16", "Button19",                       // 客户归类, 尺寸归类: rows written anew in order, equal sizes added up
       "Button20", "Button21", "Button27",           // merges
@@ -385,6 +388,12 @@ bool RewritesValues(const std::string& name) {
       "Button6", "Button24", "Button13",            // rows brought into the sheets
   };
   return rewriting.count(name) > 0 || name.ends_with("/5") || name.ends_with("/8");  // a navigator's 删除, 取消编辑
+}
+
+// The row commands that take rows away or write them over: 复原 may bring
+// back what they took (剪切, 粘贴, 删除, a navigator's 删除).
+bool TakesRows(const std::string& name) {
+  return name == "N11" || name == "N13" || name == "N14" || name.ends_with("/5");
 }
 
 // 客户归类 and 尺寸归类: the pieces grouped, no row's values but a count changed.
@@ -421,6 +430,12 @@ bool SameValue(const std::string& a, const std::string& b) {
 
 struct World {
   World() {
+    // Each day starts from a clean desktop: nothing an earlier day copied or
+    // selected is on the clipboard or, where the desktop keeps one, in the
+    // selection (a day replayed alone plays as it played in its run).
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear(QClipboard::Clipboard);
+    if (clipboard->supportsSelection()) clipboard->clear(QClipboard::Selection);
     w = program.DataInput();
     Settle();
     w->activateWindow();
@@ -494,7 +509,9 @@ struct World {
   // this grid or in another grid of the same table) with the text typed. A
   // piece row showing no more than the customer of the row right above it is
   // a spare row, as a new row starts: the work sheet holds no such row.
-  TRows Shown(int i) const {
+  // `openRow`, when given, gets the number the row being typed in is shown
+  // under (a number being typed into its 序号 is the row's), empty for none.
+  TRows Shown(int i, std::string* openRow = nullptr) const {
     TRows rows;
     TDataSetModel* model = Model(i);
     if (!model) return rows;
@@ -514,6 +531,7 @@ struct World {
       return model->data(model->index(r, c)).toString().toStdString();
     };
     std::string customerAbove;
+    if (openRow) openRow->clear();
     for (int r = 0; r < model->rowCount(); ++r) {
       std::vector<std::string> values;
       bool blank = true;
@@ -527,6 +545,7 @@ struct World {
         customerAbove = values[0];
       }
       // The row's number as it will be: a number being typed into 序号 is the row's.
+      if (openRow && typing && r == typingRow) *openRow = shown(r, 1);
       if (!blank) rows[shown(r, 1)] = values;
     }
     return rows;
@@ -724,12 +743,21 @@ struct World {
         QMetaObject::Connection heard;
         const Way way = static_cast<Way>(a.key);
         const std::vector<TCursor> cursors = Cursors();
+        const TOpenCell cell = OpenCell();
         if (QAction* act = way != Way::Button ? w->Action(a.text.c_str()) : nullptr) {
           heard = QObject::connect(act, &QAction::triggered, [&ran] { ran = true; });
           // A shortcut pressed in an open cell is the window's unless the cell keeps the key for its text.
           fromCell = way == Way::Shortcut && FocusedEditor(nullptr) && !CellKeeps(act->shortcut()) &&
                      act->isEnabled() && act->isVisible();
-          if (act->isEnabled() && act->isVisible()) Give(act, way);
+          if (act->isEnabled() && act->isVisible()) {
+            Give(act, way);
+          } else if (way == Way::Shortcut && act->isVisible() && FocusedEditor(nullptr) && !CellKeeps(act->shortcut())) {
+            // The operator presses the key the menu shows whether or not
+            // its command is shut off; shut off, it does nothing in the cell.
+            Give(act, way);
+            Settle();
+            taken = CheckShutOffKey(a, cell);
+          }
         } else if (QAbstractButton* b = CommandButton(a.text)) {
           heard = QObject::connect(b, &QAbstractButton::clicked, [&ran] { ran = true; });
           TurnToPageOf(b);
@@ -810,6 +838,31 @@ struct World {
         Settle();
         break;
     }
+  }
+
+  // The open cell that has the keyboard and its text (grid -1: none).
+  struct TOpenCell {
+    int grid = -1;
+    QModelIndex cell;
+    QString text;
+  };
+  TOpenCell OpenCell() const {
+    TOpenCell open;
+    if (QLineEdit* e = FocusedEditor(&open.grid)) {
+      open.cell = Grid(open.grid)->currentIndex();
+      open.text = e->text();
+    }
+    return open;
+  }
+  // The shortcut of a command shut off, pressed in an open cell, left the
+  // cell open with its text (the rows are compared after every command).
+  std::optional<std::string> CheckShutOffKey(const Action& a, const TOpenCell& before) const {
+    const TOpenCell now = OpenCell();
+    if (now.grid == before.grid && now.cell == before.cell && now.text == before.text) return std::nullopt;
+    return Describe(a) + " (its command shut off) in an open cell of " + Grids()[static_cast<std::size_t>(before.grid)].name +
+           " row " + std::to_string(before.cell.row() + 1) + " column " + std::to_string(before.cell.column()) +
+           " holding \"" + before.text.toStdString() + "\" left " +
+           (now.grid < 0 ? std::string("no cell open") : "\"" + now.text.toStdString() + "\" in it");
   }
 
   // Gives a command of the window's menus the way the operator gives it.
@@ -1093,9 +1146,11 @@ struct World {
 
   // A binding of the cell editor pressed in an open cell does there what it
   // does in a line edit, and nothing else: the cell stays open with the text
-  // it made, and no other row shown changed.
+  // it made, and no other row shown changed. The open row is left out under
+  // the number it was shown under before (`openRowBefore`) and now: a
+  // binding pressed in its 序号 changes the number it is shown under.
   std::optional<std::string> CheckEditorKey(const Action& a, int grid, QModelIndex cell, const QString& makes,
-                                            std::map<int, TRows>& before) {
+                                            std::map<int, TRows>& before, std::map<int, std::string>& openRowBefore) {
     int g = -1;
     QLineEdit* e = FocusedEditor(&g);
     const std::string where = std::string(Grids()[static_cast<std::size_t>(grid)].name) + " row " +
@@ -1105,12 +1160,12 @@ struct World {
     if (e->text() != makes)
       return "after " + Describe(a) + " the cell of " + where + " holds \"" + e->text().toStdString() +
              "\", where a line edit makes \"" + makes.toStdString() + "\"";
-    const std::string no = Model(grid)->index(cell.row(), 1).data().toString().toStdString();
     for (int i : kCompared) {
-      TRows now = Shown(i);
+      std::string openRow;
+      TRows now = Shown(i, &openRow);
       if (&Model(i)->DataSet() == &Model(grid)->DataSet()) {
-        before[i].erase(no);
-        now.erase(no);
+        before[i].erase(openRowBefore[i]);
+        now.erase(openRow);
       }
       if (const std::string d = Changed(i, before[i], now); !d.empty())
         return "a row shown changed at " + Describe(a) + d;
@@ -1171,6 +1226,71 @@ struct World {
           (number(v[3]) <= 0 || std::none_of(now.begin(), now.end(), [&](const auto& u) { return size(u) == size(v); })))
         d += "\n  " + line(v) + " is gone, not added up into a row of its size";
     return d;
+  }
+
+  // The rows of `rows` that `less` does not show, as many times as it shows
+  // them, by their values (a row's number aside: deletes and 复原 renumber).
+  static std::vector<std::vector<std::string>> RowsLess(const TRows& rows, const TRows& less) {
+    std::vector<std::vector<std::string>> out, other;
+    for (const auto& [no, values] : less) other.push_back(Normal(values));
+    for (const auto& [no, values] : rows) {
+      auto it = std::find(other.begin(), other.end(), Normal(values));
+      if (it != other.end())
+        other.erase(it);
+      else
+        out.push_back(Normal(values));
+    }
+    return out;
+  }
+  // What a delete, cut or paste of rows did to each table, for 复原 to
+  // bring back: the rows it took away and the rows it made.
+  void RecordTakenRows(std::map<int, TRows>& before) {
+    for (int i : kCompared) {
+      if (!Model(i)) continue;
+      const TRows now = Shown(i);
+      TUndoable& u = undoable[&Model(i)->DataSet()];
+      for (auto& values : RowsLess(before[i], now)) u.taken.push_back(values);
+      for (auto& values : RowsLess(now, before[i])) u.made.push_back(values);
+    }
+  }
+  // 复原 brings back what the last delete, cut or paste of its own grid's
+  // table took away (and takes back what it made); every other row, and
+  // every value typed or confirmed since in any row, stays as it was shown.
+  std::optional<std::string> CheckUndone(const Action& a, std::map<int, TRows>& before, int focusedGrid) {
+    auto line = [](const std::vector<std::string>& values) {
+      std::string l;
+      for (const std::string& v : values) l += " \"" + v + "\"";
+      return l;
+    };
+    // Takes `values` out of `pool`; false when the pool does not hold it.
+    auto drawn = [](std::vector<std::vector<std::string>>& pool, const std::vector<std::string>& values) {
+      auto it = std::find(pool.begin(), pool.end(), values);
+      if (it == pool.end()) return false;
+      pool.erase(it);
+      return true;
+    };
+    for (int i : kCompared) {
+      if (!Model(i)) continue;
+      const TRows now = Shown(i);
+      TUndoable& u = undoable[&Model(i)->DataSet()];
+      TUndoable pool = u;
+      const auto gone = RowsLess(before[i], now), came = RowsLess(now, before[i]);
+      std::string d;
+      for (const auto& values : gone)
+        if (!drawn(pool.made, values))
+          d += std::string("\n  ") + Grids()[static_cast<std::size_t>(i)].name + " a row" + line(values) +
+               " is gone, which no delete, cut or paste made";
+      for (const auto& values : came)
+        if (!drawn(pool.taken, values))
+          d += std::string("\n  ") + Grids()[static_cast<std::size_t>(i)].name + " a row" + line(values) +
+               " came, which no delete, cut or paste took away";
+      if (!d.empty()) return "复原 changed rows that are not its own at " + Describe(a) + d;
+      // Brought back: nothing more to bring back in that table until its next delete, cut or paste.
+      if (!gone.empty() || !came.empty() || (focusedGrid >= 0 && Model(focusedGrid) &&
+                                             &Model(focusedGrid)->DataSet() == &Model(i)->DataSet()))
+        u = {};
+    }
+    return std::nullopt;
   }
 
   // Rows 选用 brought into the work sheet's pieces carry the default grinding.
@@ -1236,9 +1356,10 @@ struct World {
     if (a.kind != Kind::Type && a.kind != Kind::Paste) emptyClick = {-1, -1};
     // What every grid shows before a way out.
     std::map<int, TRows> before;
+    std::map<int, std::string> openRowBefore;  // the number the row being typed in is shown under
     const bool command = a.kind == Kind::Command || a.kind == Kind::Shape || a.kind == Kind::UseSmall;
-    if (IsWayOut(a.kind) || command || a.kind == Kind::EditorKey)
-      for (int i : kCompared) before[i] = Shown(i);
+    if (IsWayOut(a.kind) || command || a.kind == Kind::EditorKey || a.kind == Kind::PasteLast)
+      for (int i : kCompared) before[i] = Shown(i, &openRowBefore[i]);
     const QModelIndex cellBefore = keyboardGrid >= 0 ? Grid(keyboardGrid)->currentIndex() : QModelIndex();
     const TBookmark recordBefore =
         keyboardGrid >= 0 && Model(keyboardGrid) && Model(keyboardGrid)->DataSet().Active() && cellBefore.isValid()
@@ -1282,11 +1403,15 @@ struct World {
         if (auto broke = CheckUsedGrinding(before[0])) return broke;
       if (a.kind == Kind::Command && GroupsPieces(a.text) && !Refusals(said))
         if (auto broke = CheckGrouped(a, before)) return broke;
+      if (a.kind == Kind::Command && a.text == "N9")
+        if (auto broke = CheckUndone(a, before, keyboardGrid)) return broke;
     }
+    if (((a.kind == Kind::Command && TakesRows(a.text)) || a.kind == Kind::PasteLast) && w->isVisible())
+      RecordTakenRows(before);
     if (a.kind == Kind::Save)
       if (auto broke = CheckSaveCursor(a, said, keyboardGrid, cellBefore, recordBefore)) return broke;
     if (a.kind == Kind::EditorKey && editor && w->isVisible())
-      if (auto broke = CheckEditorKey(a, editorGrid, editorCell, bindingMakes, before)) return broke;
+      if (auto broke = CheckEditorKey(a, editorGrid, editorCell, bindingMakes, before, openRowBefore)) return broke;
     if (a.kind == Kind::PasteLast)
       if (auto broke = CheckPastedLast(a, said)) return broke;
     // A pasted range is spread over cells or refused: no cell holds a TAB or a line end.
@@ -1376,6 +1501,12 @@ struct World {
   std::optional<std::string> taken;  // what broke where the command took it
   std::pair<int, int> emptyClick{-1, -1};  // the grid and column of a click into an empty grid
   std::pair<int, QModelIndex> pastedOn{-1, {}};  // the grid and cell of a PasteLast's Ctrl+V
+  // Per table, what its deletes, cuts and pastes took away and made since
+  // 复原 last acted on it, by the rows' values.
+  struct TUndoable {
+    std::vector<std::vector<std::string>> taken, made;
+  };
+  std::map<const TDataSet*, TUndoable> undoable;
 };
 
 const TCommands& WindowCommands() {
@@ -1485,6 +1616,13 @@ const std::vector<sim::Replay> kReplayedDays = {
     // Regression (on X11, where the cell editor binds Ctrl+U to delete the
     // line): 复原's Ctrl+U pressed in an open cell taken by the editor.
     {1006, 291, 291},
+    // Found by the day and its judgement mended: a binding of the cell
+    // editor pressed in a row's 序号 being typed changes the number the row
+    // is shown under, not the row.
+    {694758683, 255, 255}, {883272094, 1, 1},
+    // Regression: 复原 cancelling every change pending in its table, a value
+    // typed into another row since the delete among them (also 1006/291).
+    {123003, 107, 107},
 };
 
 TEST(SimulatedDay, InputWindow) {

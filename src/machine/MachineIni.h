@@ -19,7 +19,8 @@ inline constexpr int kMachineBrands = 7;
 // Reads every Machine.ini key with its default (a missing or unreadable key
 // keeps the default), then the rules that follow the reading: counters above
 // 4000 start again at 0; two-way cutting is forced on unless the machine
-// format allows one-way cutting (OneWayAllowed). MachineType is not read here (it comes from Vetrix.ini).
+// format allows one-way cutting (TMachineFormat::OneWayAllowed). MachineType is
+// not read here (it comes from Vetrix.ini).
 // A number beyond its key's bounds (a feed of 1e300 or of 0, a negative length)
 // or a value that is no number ("0,5", "12000mm/min", "1.5" for a whole-number
 // key, an empty value) keeps the value `m` held, so that no writer is handed a

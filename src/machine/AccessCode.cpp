@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Sha256.h"
+#include "shapes/MachineFormats.h"
 
 namespace vetrix {
 
@@ -49,17 +50,15 @@ bool AccessCodeWellFormed(std::string_view stored) {
 namespace vetrix {
 
 TAccessCodeAnswer AccessCodeAnswer(int machineType, bool codeMatches) {
-  switch (machineType) {
-    case 4:
+  switch (MachineFormatOf(machineType).Access) {
+    case TMachineAccess::LockOnWrong:
       return codeMatches ? TAccessCodeAnswer::Unlock : TAccessCodeAnswer::LockWithMessage;
-    case 7:
-    case 9:
-    case 10:
-    case 12:
+    case TMachineAccess::QuietOnWrong:
       return codeMatches ? TAccessCodeAnswer::Unlock : TAccessCodeAnswer::Nothing;
-    default:
-      return TAccessCodeAnswer::Message;
+    case TMachineAccess::Message:
+      break;
   }
+  return TAccessCodeAnswer::Message;
 }
 
 }  // namespace vetrix

@@ -41,9 +41,10 @@ enum class TAccessCodeAnswer {
   Message,          // say "机器密码不正确！" only
 };
 
-// The answer for a typed code under a machine type: Champion (4) answers a wrong
-// code with the message and locks again; the CATCH, G-code and N-numbered tables
-// (7, 10, 9, 12) stay locked silently; any other type only gets the message.
+// The answer for a typed code under a machine type, as its format's row says
+// (TMachineFormat::Access): Champion answers a wrong code with the message and
+// locks again; the CATCH, G-code and N-numbered tables stay locked silently;
+// any other type only gets the message.
 TAccessCodeAnswer AccessCodeAnswer(int machineType, bool codeMatches);
 
 }  // namespace vetrix

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "shapes/Geometry.h"
+#include "shapes/MachineFormats.h"
 
 namespace vetrix {
 
@@ -206,7 +207,7 @@ void Bigpeice_MergeAndOrderSegments(TCutSegments& segments, const TCutPathSettin
   }
   LineNodes_JoinPass(segments);
   LineNodes_FinishPass(segments);
-  if ((settings.MachineType == 7 || settings.MachineType == 10) && !settings.TwoWayCutting)
+  if (MachineFormatOf(settings.MachineType).OneWayOrient && !settings.TwoWayCutting)
     Segments_OrientOneWay(segments);
   segments = Segments_OrderNearest(segments, settings.TwoWayCutting);
 }
@@ -327,7 +328,7 @@ TCutPath Bigpeice_PrepareCutPath(const TBigpeice& sheet, const TCutPathSettings&
     x = path.Segments.back().X1;
     y = path.Segments.back().Y1;
   }
-  if (settings.MachineType > 0) {
+  if (MachineBuildsShapeCells(settings.MachineType)) {
     TShapeCells cells = Bigpeice_ShapePieces(sheet);
     Bigpeice_MirrorCells(sheet, cells, settings.OffcutCorner);
     path.Shapes = Pieces_OrderNearest(cells, x, y);

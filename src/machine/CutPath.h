@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "optimiser/Big_Peice.h"
+#include "shapes/MachineFormats.h"
 #include "shapes/SegmentMerge.h"
 
 namespace vetrix {
@@ -26,7 +27,7 @@ using TShapeCells = std::vector<TPeice>;
 
 // The machine settings the builder reads.
 struct TCutPathSettings {
-  int MachineType = 10001;       // machine format; 0 builds no shape cells
+  int MachineType = kEditionBottero;  // machine format; the own file builds no shape cells
   bool TwoWayCutting = true;     // strokes may run either way
   double EdgeDistance = 0;       // knife-down distance from the border, mm; 0 or less: off
   int OffcutCorner = 0;          // corner of the offcuts: 0 top right, 1 top left,

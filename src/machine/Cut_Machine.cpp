@@ -322,7 +322,7 @@ bool TCut_Machine::ExportNcComma(const std::string& folderName, const std::strin
 bool TCut_Machine::ExportBottero(const std::string& fileName, TBigpeiceLink* sheets,
                                  TMachineJob job, int& shapeCounter, bool range, int first,
                                  int last) {
-  job.Machine.MachineType = 1;
+  job.Machine.MachineType = kMachineBottero;
   job.Machine.InterpMinDistance = 3.0;
   const std::filesystem::path file = PathOf(fileName);
   const std::filesystem::path folder = file.parent_path();
@@ -493,7 +493,7 @@ bool TCut_Machine::ExportMorningSun(const std::string& folderName, const std::st
 
 bool TCut_Machine::ExportNc(const std::string& fileName, const TBigpeiceLink* sheets,
                             TMachineJob job) {
-  if (job.Machine.MachineType != 6) return false;
+  if (job.Machine.MachineType != kMachineNc) return false;
   const std::filesystem::path file = PathOf(fileName);
   if (!Begin(file.parent_path(), job)) return false;
   FileSink out(file);

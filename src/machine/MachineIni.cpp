@@ -8,6 +8,7 @@
 #include "platform/Limits.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
+#include "shapes/MachineFormats.h"
 
 namespace vetrix {
 
@@ -64,14 +65,6 @@ const TMachineKey kKeys[] = {
 constexpr int kMaxCounter = 4000;
 
 }  // namespace
-
-int MachineListItem(int machineType) {
-  if (machineType >= 0 && machineType <= kMachineBrands) return machineType;
-  if (machineType == 10001) return 1;
-  if (machineType == 10005) return 5;
-  if (machineType == 11111) return 0;
-  return -1;
-}
 
 std::vector<std::string> ReadMachineIni(const TIniFile& ini, TMachineSettings& m) {
   const auto s = TIniFile::kProgramSection;
@@ -149,7 +142,7 @@ std::vector<std::string> ReadMachineIni(const TIniFile& ini, TMachineSettings& m
   }
   if (m.MachineFileCounter > kMaxCounter) m.MachineFileCounter = 0;
   if (m.MachineShapeCounter > kMaxCounter) m.MachineShapeCounter = 0;
-  if (m.MachineType != 7 && m.MachineType != 9 && m.MachineType != 10) m.TwoWayCutting = true;
+  if (!MachineFormatOf(m.MachineType).OneWayAllowed) m.TwoWayCutting = true;
   return notes;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shapes/MachineFormats.h"
 #include "shapes/MachineSettings.h"
 
 namespace vetrix {
@@ -14,14 +15,12 @@ class TIniFile;
 
 // Brands in the machine list (items 1 to 7 after the empty item 0).
 inline constexpr int kMachineBrands = 7;
-// The machine list's item of a machine type: the code itself for 0 to 7, 1 for
-// 10001, 5 for 10005, 0 for 11111; -1 (no item) for any other code.
-int MachineListItem(int machineType);
 
 // Reads every Machine.ini key with its default (a missing or unreadable key
 // keeps the default), then the rules that follow the reading: counters above
-// 4000 start again at 0; two-way cutting is forced on unless the machine type
-// is 7, 9 or 10. MachineType is not read here (it comes from Vetrix.ini).
+// 4000 start again at 0; two-way cutting is forced on unless the machine
+// format allows one-way cutting (TMachineFormat::OneWayAllowed). MachineType is
+// not read here (it comes from Vetrix.ini).
 // A number beyond its key's bounds (a feed of 1e300 or of 0, a negative length)
 // or a value that is no number ("0,5", "12000mm/min", "1.5" for a whole-number
 // key, an empty value) keeps the value `m` held, so that no writer is handed a

@@ -1,8 +1,10 @@
 #include "results/Machine_Export.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "machine/ExportRecords.h"
@@ -29,57 +31,97 @@ std::vector<std::unique_ptr<TShapePlacementKeeper>> KeepPlacements(TSpecialShape
   return keep;
 }
 
+using M = TMachine_Export;
+using TNamedExport = std::pair<std::string, TMachineExportCommand>;
+
+// The exports the machine formats' rows name, each by the name the rows use.
+std::vector<TNamedExport> BuiltInExports() {
+  return {
+      {"Own", [](M& m, bool, int first, int last) { m.ExportOwnRange(first, last); }},
+      {"Bottero", [](M& m, bool range, int first, int last) {
+         range ? m.ExportBotteroRange(first, last) : m.ExportBotteroAll();
+       }},
+      {"Fushan", [](M& m, bool, int, int) { m.ExportFushan(); }},
+      {"Ivaco", [](M& m, bool range, int first, int last) {
+         range ? m.ExportIvacoRange(first, last) : m.ExportIvacoAll();
+       }},
+      {"Champion", [](M& m, bool range, int first, int last) {
+         range ? m.ExportChampionRange(first, last) : m.ExportChampionAll();
+       }},
+      {"Eagle", [](M& m, bool range, int first, int last) {
+         range ? m.ExportEagleRange(first, last) : m.ExportEagleAll();
+       }},
+      {"Nc", [](M& m, bool, int, int) { m.ExportNcAll(); }},
+      {"Catch", [](M& m, bool, int, int) { m.ExportCatchAll(); }},
+      {"Gcode", [](M& m, bool, int, int) { m.ExportGcodeFolder(); }},
+      {"CatchVariant", [](M& m, bool, int, int) { m.ExportCatchVariant(); }},
+      {"MorningSun", [](M& m, bool, int, int) { m.ExportMorningSun(); }},
+      {"NcNumbered", [](M& m, bool, int, int) { m.ExportNcNumbered(); }},
+      {"NcComma", [](M& m, bool, int, int) { m.ExportNcComma(); }},
+  };
+}
+
+std::vector<TNamedExport>& Exports() {
+  static std::vector<TNamedExport> exports = BuiltInExports();
+  return exports;
+}
+
+std::vector<TNamedExport>::iterator ExportNamed(const std::string& name) {
+  auto& exports = Exports();
+  return std::find_if(exports.begin(), exports.end(), [&name](const TNamedExport& e) { return e.first == name; });
+}
+
 }  // namespace
 
 TMachine_Export::TMachine_Export(TSession& app, TGraph_Control& control)
     : CutMachine(*app.services), app_(app), control_(control) {}
 
+void TMachine_Export::RegisterExport(const std::string& name, TMachineExportCommand command) {
+  const auto e = ExportNamed(name);
+  if (e == Exports().end())
+    Exports().emplace_back(name, std::move(command));
+  else
+    e->second = std::move(command);
+}
+
+void TMachine_Export::UnregisterExport(const std::string& name) {
+  const auto e = ExportNamed(name);
+  if (e != Exports().end()) Exports().erase(e);
+}
+
+bool TMachine_Export::HasExport(const std::string& name) {
+  return !name.empty() && ExportNamed(name) != Exports().end();
+}
+
 bool TMachine_Export::HasAllCommand(int machineType) {
-  switch (machineType) {
-    case 1: case 14: case 10001: case 2: case 3: case 8: case 4: case 5: case 10005: case 6:
-    case 7: case 9: case 10: case 11: case 12: case 13:
-      return true;
-    default: return false;
-  }
+  return HasExport(MachineFormatOf(machineType).AllExport);
 }
 
 bool TMachine_Export::HasRangeCommand(int machineType) {
-  switch (machineType) {
-    case 0: case 1: case 10001: case 2: case 3: case 8: case 4: case 5: case 10005: return true;
-    default: return false;
-  }
+  return HasExport(MachineFormatOf(machineType).RangeExport);
+}
+
+bool TMachine_Export::Chosen(const char* name, bool range) const {
+  const TMachineFormat& format = MachineFormatOf(app_.Machine.MachineType);
+  return (range ? format.RangeExport : format.AllExport) == name;
+}
+
+void TMachine_Export::Run(const std::string& name, bool range, int first, int last) {
+  const auto e = ExportNamed(name);
+  if (e == Exports().end()) return;
+  // A copy: the export may register or take out exports itself.
+  const TMachineExportCommand command = e->second;
+  command(*this, range, first, last);
 }
 
 void TMachine_Export::CommandAll() {
   const auto keep = KeepPlacements(app_.SpecialShapes);
-  switch (app_.Machine.MachineType) {
-    case 1: case 14: case 10001: ExportBotteroAll(); break;
-    case 3: case 8: ExportIvacoAll(); break;
-    case 4: ExportChampionAll(); break;
-    case 5: case 10005: ExportEagleAll(); break;
-    case 2: ExportFushan(); break;
-    case 6: ExportNcAll(); break;
-    case 7: ExportCatchAll(); break;
-    case 9: ExportGcodeFolder(); break;
-    case 10: ExportCatchVariant(); break;
-    case 11: ExportMorningSun(); break;
-    case 12: ExportNcNumbered(); break;
-    case 13: ExportNcComma(); break;
-    default: break;
-  }
+  Run(MachineFormatOf(app_.Machine.MachineType).AllExport, false, 0, 0);
 }
 
 void TMachine_Export::CommandRange(int first, int last) {
   const auto keep = KeepPlacements(app_.SpecialShapes);
-  switch (app_.Machine.MachineType) {
-    case 0: ExportOwnRange(first, last); break;
-    case 1: case 10001: ExportBotteroRange(first, last); break;
-    case 3: case 8: ExportIvacoRange(first, last); break;
-    case 2: ExportFushan(); break;
-    case 4: ExportChampionRange(first, last); break;
-    case 5: case 10005: ExportEagleRange(first, last); break;
-    default: break;
-  }
+  Run(MachineFormatOf(app_.Machine.MachineType).RangeExport, true, first, last);
 }
 
 TMachineJob TMachine_Export::Job() const {
@@ -137,8 +179,7 @@ TBigpeiceLink* TMachine_Export::FindSheetByNumber(int number) const {
 }
 
 void TMachine_Export::ExportBotteroAll() {
-  const int type = app_.Machine.MachineType;
-  if (type != 1 && type != 10001 && type != 14) return;
+  if (!Chosen("Bottero")) return;
   const std::string name = "B" + std::to_string(app_.Machine.MachineFileCounter);
   ++app_.Machine.MachineFileCounter;
   const std::string chosen = AskName("输出保特罗(Bottero)机器码...", "保特罗(Bottero)文件 (*.bot)|*.bot",
@@ -150,8 +191,7 @@ void TMachine_Export::ExportBotteroAll() {
 }
 
 void TMachine_Export::ExportBotteroRange(int first, int last) {
-  const int type = app_.Machine.MachineType;
-  if (type != 1 && type != 10001) return;
+  if (!Chosen("Bottero", true)) return;
   const std::string name = "B" + std::to_string(app_.Machine.MachineFileCounter);
   ++app_.Machine.MachineFileCounter;
   const std::string chosen = AskName("输出保德罗(Bottero)机器码...", "保德罗(Bottero)文件 (*.Bot)|*.bot",
@@ -171,7 +211,7 @@ void TMachine_Export::ExportChampionAll() { ExportChampion(false, 0, 0); }
 void TMachine_Export::ExportChampionRange(int first, int last) { ExportChampion(true, first, last); }
 
 void TMachine_Export::ExportChampion(bool range, int first, int last) {
-  if (app_.Machine.MachineType != 4) return;
+  if (!Chosen("Champion", range)) return;
   ++app_.Machine.MachineFileCounter;
   const std::string name = "O" + std::to_string(app_.Machine.MachineFileCounter);
   const std::string chosen =
@@ -215,8 +255,7 @@ std::string TMachine_Export::AskFolder(const char* title, const char* filter) {
 void TMachine_Export::ExportIvacoRange(int first, int last) { ExportIvaco(true, first, last); }
 
 void TMachine_Export::ExportIvaco(bool range, int first, int last) {
-  const int type = app_.Machine.MachineType;
-  if (type != 3 && type != 8) return;
+  if (!Chosen("Ivaco", range)) return;
   const std::string chosen = AskFolder("输出意维高(IVACO)机器码...", "意维高(IVACO)文件目录 (*.Files)|*.Files");
   if (chosen.empty()) return;
   if (!range) {
@@ -241,7 +280,7 @@ void TMachine_Export::ExportEagle(bool range, int first, int last) {
 }
 
 void TMachine_Export::ExportNcAll() {
-  if (app_.Machine.MachineType != 6) return;
+  if (!Chosen("Nc")) return;
   ++app_.Machine.MachineFileCounter;
   const std::string name = "S" + std::to_string(app_.Machine.MachineFileCounter);
   const std::string chosen =
@@ -281,7 +320,7 @@ void TMachine_Export::ExportFushan() {
 }
 
 void TMachine_Export::ExportGcodeFolder() {
-  if (app_.Machine.MachineType != 9) return;
+  if (!Chosen("Gcode")) return;
   const std::string chosen = AskName("输出机器码...", "机器码文件目录 (*.Files)|*.Files",
                                      kGcodeInitialFolder, SafeFileComponent(control_.OrderName));
   if (chosen.empty()) return;

@@ -5,9 +5,11 @@
 // sheets of the solution on show to the machine writer. The machine settings
 // an export needs for itself are taken into the export's own copy; only the
 // file counter and the last folder chosen are kept.
+#include <functional>
 #include <string>
 
 #include "machine/Cut_Machine.h"
+#include "shapes/MachineFormats.h"
 
 namespace vetrix {
 
@@ -22,15 +24,29 @@ inline constexpr const char* kFushanNotWrittenText =
     "富山(FUSHAN)机器码文件格式未定义,没有输出文件！";
 inline constexpr const char* kGcodeInitialFolder = "C:\\Program Files\\DoredEvodev\\gcode";
 
+class TMachine_Export;
+
+// An export a machine format's row names (TMachineFormat::AllExport and
+// RangeExport): writes every used sheet, or the sheets `first` to `last` when
+// `range` is set.
+using TMachineExportCommand = std::function<void(TMachine_Export&, bool range, int first, int last)>;
+
 class TMachine_Export {
  public:
   TMachine_Export(TSession& app, TGraph_Control& control);
 
+  // Makes `command` the export named `name`, replacing the one held before.
+  static void RegisterExport(const std::string& name, TMachineExportCommand command);
+  // Takes the export named `name` out.
+  static void UnregisterExport(const std::string& name);
+  // Whether an export is registered under `name`.
+  static bool HasExport(const std::string& name);
+
   // The machine types whose export of all used sheets exists.
   static bool HasAllCommand(int machineType);
-  // The machine types whose machine button exports (10005 exports from its menu only).
+  // The machine types whose machine button exports (some export from their menu only).
   static bool HasButtonCommand(int machineType) {
-    return machineType != 10005 && HasAllCommand(machineType);
+    return MachineFormatOf(machineType).Button && HasAllCommand(machineType);
   }
   // The machine types whose sheet-range export exists.
   static bool HasRangeCommand(int machineType);
@@ -39,6 +55,9 @@ class TMachine_Export {
   void CommandAll();
   // The range dialog's OK: the range export of the machine type.
   void CommandRange(int first, int last);
+  // A submenu item bound to one export (TMachineFormat::MenuExport): that export
+  // of every used sheet, whatever the machine type.
+  void CommandNamed(const std::string& name) { Run(name, false, 0, 0); }
 
   void ExportBotteroAll();
   void ExportBotteroRange(int first, int last);
@@ -62,7 +81,10 @@ class TMachine_Export {
   // The writer (its flags tell what the last export found).
   TCut_Machine CutMachine;
 
- private:
+  // What every export uses, the built-in ones and a registered one alike.
+  // The session (its machine settings) and the result on show.
+  TSession& Session() { return app_; }
+  TGraph_Control& Control() { return control_; }
   // The export's own settings: a copy of the saved ones with the job's shapes.
   TMachineJob Job() const;
   // Shows the save dialog; the chosen name with `extension` added to a name
@@ -77,6 +99,13 @@ class TMachine_Export {
   // The save dialog for a program folder named after the order, then the
   // question before writing into an existing one; empty when either is declined.
   std::string AskFolder(const char* title, const char* filter);
+
+ private:
+  // Whether the chosen machine type's "全部" (or, with `range`, "选择") command
+  // is the export named `name`.
+  bool Chosen(const char* name, bool range = false) const;
+  // Runs the export named `name`; nothing when there is none.
+  void Run(const std::string& name, bool range, int first, int last);
   void ExportChampion(bool range, int first, int last);
   void ExportIvaco(bool range, int first, int last);
   void ExportEagle(bool range, int first, int last);

@@ -6,6 +6,7 @@
 
 #include "platform/NumberText.h"
 #include "shapes/Geometry.h"
+#include "shapes/MachineFormats.h"
 
 namespace vetrix {
 
@@ -44,7 +45,7 @@ void EllipseArc_Sample(int machineType, TPoint_Array_Record& points, double majo
   points.Points.clear();
   if (std::fabs(endAngle - startAngle) < 1e-4) return;
   double step = 0.1;
-  if (machineType == 9) step = (major > 2000 && minor > 1000) ? 0.5 : 1.0;
+  if (MachineFormatOf(machineType).CoarseEllipse) step = (major > 2000 && minor > 1000) ? 0.5 : 1.0;
   bool up = endAngle > startAngle;
   double dir = up ? step : -step;
   double last = startAngle;

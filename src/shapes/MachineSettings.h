@@ -7,10 +7,12 @@
 // reads it as well as the machine writers.
 #include <string>
 
+#include "shapes/MachineFormats.h"
+
 namespace vetrix {
 
 struct TMachineSettings {
-  int MachineType = 10001;           // selected machine format (10001: Bottero, the start value)
+  int MachineType = kEditionBottero;  // selected machine format (shapes/MachineFormats.h)
   int MachineFileCounter = 0;        // next number of the default machine file name ("机器码编号")
   int MachineShapeCounter = 0;       // next number of the shape outline files ("机器码异形编号")
   std::string MachineFolder;         // folder of the machine program dialogs ("机器码目录")

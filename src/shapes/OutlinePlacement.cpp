@@ -5,6 +5,7 @@
 #include "platform/NumberText.h"
 #include "shapes/EllipseGeometry.h"
 #include "shapes/Geometry.h"
+#include "shapes/MachineFormats.h"
 #include "shapes/SplineFlatten.h"
 
 namespace vetrix {
@@ -19,11 +20,11 @@ TXY BrimlightShape_PlaceTurned(const TBrimlight_Shape& s, double x, double y) {
 }
 
 double EffectiveCircleCutInAngle(const TMachineSettings& machine) {
-  return machine.MachineType == 2 ? machine.CircleCutInAngle : 0;
+  return MachineFormatOf(machine.MachineType).CircleSettings ? machine.CircleCutInAngle : 0;
 }
 
 bool EffectiveCircleCutDirection(const TMachineSettings& machine) {
-  return machine.MachineType == 2 && machine.CircleCutDirection;
+  return MachineFormatOf(machine.MachineType).CircleSettings && machine.CircleCutDirection;
 }
 
 namespace {

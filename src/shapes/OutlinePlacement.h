@@ -11,10 +11,12 @@ namespace vetrix {
 TXY BrimlightShape_PlaceUpright(const TBrimlight_Shape& s, double x, double y);
 TXY BrimlightShape_PlaceTurned(const TBrimlight_Shape& s, double x, double y);
 
-// The circle cut-in angle in force for a machine: the operator's setting for
-// machine type 2, else 0. The setting itself is never changed.
+// The circle cut-in angle in force for a machine: the operator's setting where
+// the format keeps the circle settings (Fushan), else 0. The setting itself is
+// never changed.
 double EffectiveCircleCutInAngle(const TMachineSettings& machine);
-// The circle cut direction in force: the operator's setting for machine type 2, else false.
+// The circle cut direction in force: the operator's setting where the format
+// keeps the circle settings, else false.
 bool EffectiveCircleCutDirection(const TMachineSettings& machine);
 
 void BrimlightShape_LineMachineCoords(TBrimlight_Shape& s, int index);

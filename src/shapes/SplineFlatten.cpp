@@ -10,6 +10,7 @@
 
 #include "platform/Limits.h"
 #include "shapes/Geometry.h"
+#include "shapes/MachineFormats.h"
 
 namespace vetrix {
 
@@ -18,7 +19,7 @@ namespace {
 // checks take two elements to touch.
 constexpr double kRunTouch = 0.005;
 
-bool FineStepMachine(int type) { return type == 3 || type == 4 || type == 7 || type == 8; }
+bool FineStepMachine(int type) { return MachineFormatOf(type).FineCurveStep; }
 
 double CubicAt(const TSpline_Coefficient& c, double x) {
   double u = x - c.X;

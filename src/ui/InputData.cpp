@@ -58,6 +58,7 @@
 #include "platform/qt/DBNavigator.h"
 #include "platform/qt/FormLayout.h"
 #include "platform/qt/ScreenFit.h"
+#include "shapes/MachineFormats.h"
 #include "ui/AboutForm.h"
 #include "ui/Forms.h"
 #include "ui/BusyProgress.h"
@@ -1629,7 +1630,7 @@ void TDataInput::BindOptimiseControls() {
     });
   // The operator's machine choice: the item's index is the machine type.
   connect(Control<QComboBox>("ComboBox10"), &QComboBox::activated, this, [this](int item) {
-    App().Machine.MachineType = item;
+    App().Machine.MachineType = MachineTypeOfListItem(item);
     App().OptimiseSettings.MachineName = Control<QComboBox>("ComboBox10")->currentText().toStdString();
     App().OptimiseSettings.MachineIndex = item;
     SetupFormForMachine();

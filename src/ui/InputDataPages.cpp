@@ -19,6 +19,7 @@
 #include "orderdata/Use_Module.h"
 #include "platform/Convert.h"
 #include "platform/qt/FormLayout.h"
+#include "shapes/MachineFormats.h"
 #include "ui/InputData.h"
 #include "ui/texts/LanguageSwitch.h"
 #include "ui/ShapeLibrary.h"
@@ -219,33 +220,9 @@ void TDataInput::Button5Click() {
 
 // --- machine and edition ---
 
-namespace {
-// What the window offers for one machine type.
-struct TMachineSetup {
-  std::initializer_list<int> types;
-  bool parameters;  // 切割机器参数 works
-  bool edgeDistance;  // 下刀安全距离 can be entered
-  bool topCut;        // 顶部切断距离 can be entered
-  bool fixedCut;      // cut direction and priority fixed to both ways, largest offcut
-  bool rightOffcut;   // offcuts fixed to the right, the about entry off
-};
-const TMachineSetup kMachineSetups[] = {
-    {{0, 10000}, false, false, false, true, false},
-    {{1, 10001}, false, false, false, false, false},
-    {{2}, false, false, false, false, false},
-    {{3}, false, true, false, false, false},
-    {{4}, false, true, true, false, true},
-    {{5}, true, true, true, false, true},
-    {{6, 8}, false, true, true, false, false},
-    {{7, 9, 10, 12}, true, true, true, false, false},
-    {{14}, false, false, true, false, false},
-    {{10005}, false, false, true, false, true},
-    {{11111}, false, false, false, false, true},
-};
-}  // namespace
-
 void TDataInput::SetupFormForMachine() {
   const int type = App().Machine.MachineType;
+  const TMachineFormat& format = MachineFormatOf(type);
   ShowSheetName(App().WorkSheet.BaseName);
   // What another machine fixed before is open again, then fixed anew for this one.
   Enable(*this, {"RadioButton21", "RadioButton22", "RadioButton23"}, true);
@@ -253,7 +230,7 @@ void TDataInput::SetupFormForMachine() {
   if (const TCutRule* r = CheckedCutRule(*this)) EnablePriorities(*this, *r);
   Control("CheckBox13")->setEnabled(Checked(*this, "RadioButton11"));
   RestoreButtons(*Control("TabSheet4"));
-  if (type == 5 || type == 10005) Control<QRadioButton>("RadioButton10")->setText(LanguageTextOr(772, "最佳"));
+  if (format.BestCaption) Control<QRadioButton>("RadioButton10")->setText(LanguageTextOr(772, "最佳"));
   auto* list = Control<QComboBox>("ComboBox10");
   {
     QSignalBlocker block(list);
@@ -268,42 +245,38 @@ void TDataInput::SetupFormForMachine() {
   Control("SpinButton10")->setVisible(false);
   Control("Image1")->setVisible(false);
 
-  const TMachineSetup* setup = nullptr;
-  for (const TMachineSetup& s : kMachineSetups)
-    if (std::find(s.types.begin(), s.types.end(), type) != s.types.end()) setup = &s;
-  if (!setup) return;
-  Control("Button28")->setEnabled(setup->parameters);
+  const TMachineInputSetup& setup = format.Input;
+  if (!setup.Known) return;
+  Control("Button28")->setEnabled(setup.Parameters);
   for (const char* name : {"Label18", "Edit19", "SpinButton16"}) {
-    Control(name)->setEnabled(setup->edgeDistance);
-    Control(name)->setVisible(setup->edgeDistance);
+    Control(name)->setEnabled(setup.EdgeDistance);
+    Control(name)->setVisible(setup.EdgeDistance);
   }
   for (const char* name : {"Label16", "Edit12", "SpinButton9"}) {
-    Control(name)->setEnabled(setup->topCut);
-    Control(name)->setVisible(setup->topCut);
+    Control(name)->setEnabled(setup.TopCut);
+    Control(name)->setVisible(setup.TopCut);
   }
-  if (setup->fixedCut) {
+  if (setup.FixedCut) {
     CheckRadio(Control<QRadioButton>("RadioButton21"));
     CheckRadio(Control<QRadioButton>("RadioButton20"));
     Enable(*this, {"RadioButton21", "RadioButton22", "RadioButton23", "RadioButton20",
                    "RadioButton5", "RadioButton6"},
            false);
   }
-  if (setup->rightOffcut) {
+  if (setup.RightOffcut) {
     Action("N19")->setEnabled(false);
     CheckRadio(Control<QRadioButton>("RadioButton4"));
     Control("RadioButton3")->setEnabled(false);
   }
-  if (type == 1 || type == 10001) Control<QLineEdit>("Edit19")->setText("0");
-  if (type == 5) Control("Image1")->setVisible(true);
-  // This edition's knife-down distance is kept but not shown.
-  if (type == 10005) {
-    Enable(*this, {"Edit19", "SpinButton16"}, true);
-    // This edition has no shape library.
+  if (setup.EdgeZero) Control<QLineEdit>("Edit19")->setText("0");
+  if (setup.Picture) Control("Image1")->setVisible(true);
+  if (setup.KeptEdgeDistance) Enable(*this, {"Edit19", "SpinButton16"}, true);
+  if (setup.NoShapeLibrary) {
     DisableButtons(*Control("TabSheet4"));
     timer1On_ = false;
     HideButtons(*Control("TabSheet4"));
   }
-  if (type == 11111) {
+  if (setup.NoCutRoute) {
     SetChecked(Control<QCheckBox>("CheckBox13"), false);
     Control("CheckBox13")->setEnabled(false);
   }

@@ -15,6 +15,7 @@
 #include "app/Application.h"
 #include "platform/Services.h"
 #include "platform/qt/ScreenFit.h"
+#include "shapes/MachineFormats.h"
 #include "ui/InputData.h"
 #include "ui/InputDataLayout.h"
 #include "ui/InputGrids.h"
@@ -130,10 +131,9 @@ void TDataInput::ScaleToScreen() {
   screen.ScreenWidth = services->ScreenWidth();
   screen.ScreenHeight = services->ScreenHeight();
   const double sx = screen.ScaleX(), sy = screen.ScaleY();
-  const int type = App().Machine.MachineType;
   // These editions show no web addresses. Their order-page picture keeps its
   // place in the right-hand column: lower left it would cover the piece grid.
-  if (type == 5 || type == 10005) {
+  if (MachineFormatOf(App().Machine.MachineType).NoWebLabels) {
     Control("Label19")->hide();
     Control("Label24")->hide();
   }

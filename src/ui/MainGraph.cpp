@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
+#include <set>
+#include <string>
 
 #include "app/Application.h"
 #include "platform/Convert.h"
@@ -25,6 +27,7 @@
 #include "results/Result_Excel.h"
 #include "results/Result_Xml.h"
 #include "results/Stock_Deduction.h"
+#include "shapes/MachineFormats.h"
 #include "results/qt/DispRemainMin.h"
 #include "results/qt/RemainMin.h"
 #include "ui/Forms.h"
@@ -153,24 +156,6 @@ constexpr const char* kMachineEntries[] = {
     "A4", "A5", "A6", "A7", "A8", "A9", "A10", "A11", "A12",
     "S5", "S6", "S7", "S8", "S9", "S10", "S11", "S12", "S13", "S14"};
 
-// The machine submenu of a machine type with its "全部" and "选择" items; an
-// item is shown only when the export it calls exists.
-struct MachineMenuEntry {
-  int machineType;
-  const char* submenu;
-  const char* allItem;
-  const char* rangeItem;
-};
-
-constexpr MachineMenuEntry kMachineMenus[] = {
-    {1, "Bottero1", "A4", "S5"}, {14, "Bottero1", "A4", "S5"}, {10001, "Bottero1", "A4", "S5"},
-    {2, "F2", "A9", "S11"},      {3, "V1", "A8", "S10"},       {8, "V1", "A8", "S10"},
-    {4, "N28", "A7", "S9"},      {5, "N27", "A6", "S8"},       {10005, "N27", "A6", "S8"},
-    {9, "N31", "A11", nullptr},
-    {6, "N29", "A10", nullptr},  {7, "N29", "A10", nullptr},  {10, "N29", "A10", nullptr},
-    {11, "N29", "A10", nullptr},
-};
-
 }  // namespace
 
 TMainGraph::TMainGraph(QWidget* parent) : QMainWindow(parent) {
@@ -201,24 +186,37 @@ QMenu* TMainGraph::Menu(const char* name) const { return menus_.value(U(name)); 
 
 void TMainGraph::BuildMenus() {
   menuBar()->setObjectName("MainMenu1");
-  for (const MenuEntry& e : kMenus) {
-    QMenu* parentMenu = *e.parent ? menus_.value(U(e.parent)) : nullptr;
-    if (!*e.name) {
-      if (parentMenu) parentMenu->addSeparator();
-      continue;
-    }
-    if (e.submenu) {
-      QMenu* menu = parentMenu ? parentMenu->addMenu(U(e.caption)) : menuBar()->addMenu(U(e.caption));
-      menu->setObjectName(U(e.name));
-      menu->menuAction()->setObjectName(U(e.name));
-      menus_.insert(U(e.name), menu);
-      actions_.insert(U(e.name), menu->menuAction());
-      continue;
-    }
-    QAction* a = parentMenu->addAction(U(e.caption));
-    a->setObjectName(U(e.name));
-    if (*e.shortcut) a->setShortcut(QKeySequence(U(e.shortcut)));
-    actions_.insert(U(e.name), a);
+  for (const MenuEntry& e : kMenus) AddMenuEntry(e.parent, e.name, e.caption, e.shortcut, e.submenu);
+  AddFormatMenus();
+}
+
+void TMainGraph::AddMenuEntry(const char* parent, const char* name, const char* caption,
+                              const char* shortcut, bool submenu) {
+  QMenu* parentMenu = *parent ? menus_.value(U(parent)) : nullptr;
+  if (!*name) {
+    if (parentMenu) parentMenu->addSeparator();
+    return;
+  }
+  if (submenu) {
+    QMenu* menu = parentMenu ? parentMenu->addMenu(U(caption)) : menuBar()->addMenu(U(caption));
+    menu->setObjectName(U(name));
+    menu->menuAction()->setObjectName(U(name));
+    menus_.insert(U(name), menu);
+    actions_.insert(U(name), menu->menuAction());
+    return;
+  }
+  QAction* a = parentMenu->addAction(U(caption));
+  a->setObjectName(U(name));
+  if (*shortcut) a->setShortcut(QKeySequence(U(shortcut)));
+  actions_.insert(U(name), a);
+}
+
+void TMainGraph::AddFormatMenus() {
+  for (const TMachineFormat& f : MachineFormats()) {
+    if (f.Submenu.empty() || f.MenuCaption.empty() || menus_.contains(U(f.Submenu.c_str()))) continue;
+    AddMenuEntry("N14", f.Submenu.c_str(), f.MenuCaption.c_str(), "", true);
+    if (!f.AllItem.empty()) AddMenuEntry(f.Submenu.c_str(), f.AllItem.c_str(), "全部(&A)");
+    if (!f.RangeItem.empty()) AddMenuEntry(f.Submenu.c_str(), f.RangeItem.c_str(), "选择(&S)");
   }
 }
 
@@ -299,12 +297,19 @@ void TMainGraph::ConnectCommands() {
   edit("PasteItem", [](QLineEdit& e) { e.paste(); });
   // Machine programs.
   on("ToolButton5", [](TGraph_Control& c) { c.MachineExport->CommandAll(); });
-  for (const char* name : {"A4", "A6", "A7", "A8", "A9", "A11"})
-    on(name, [](TGraph_Control& c) { c.MachineExport->CommandAll(); });
-  // The CATCH submenu's item writes the second CATCH form under each type that shows it.
-  on("A10", [](TGraph_Control& c) { c.MachineExport->ExportCatchVariant(); });
-  for (const char* name : {"S5", "S8", "S9", "S10", "S11"})
-    on(name, [this](TGraph_Control& c) { OpenMachineRange(c); });
+  // Each format's submenu items, once each: "全部" runs the export its row binds
+  // the item to, else the chosen type's; "选择" opens the range dialog.
+  std::set<std::string> bound;
+  auto firstTime = [&bound](const std::string& item) { return !item.empty() && bound.insert(item).second; };
+  for (const TMachineFormat& f : MachineFormats()) {
+    if (firstTime(f.AllItem)) {
+      if (f.MenuExport.empty())
+        on(f.AllItem.c_str(), [](TGraph_Control& c) { c.MachineExport->CommandAll(); });
+      else
+        on(f.AllItem.c_str(), [e = f.MenuExport](TGraph_Control& c) { c.MachineExport->CommandNamed(e); });
+    }
+    if (firstTime(f.RangeItem)) on(f.RangeItem.c_str(), [this](TGraph_Control& c) { OpenMachineRange(c); });
+  }
   // 关于: the About box; this window waits until it closes.
   connect(Action("A3"), &QAction::triggered, this, [this] { OpenAboutBox(*this); });
   // Exit: back to the input window while results are held.
@@ -396,12 +401,15 @@ void TMainGraph::FormShow() {
   Action("N14")->setEnabled(false);
   Action("ToolButton5")->setVisible(false);
   Action("ToolButton5")->setEnabled(false);
-  for (const char* name : kMachineEntries) {
+  auto hide = [this](const char* name) {
     if (QAction* a = Action(name)) {
       a->setVisible(false);
       a->setEnabled(false);
     }
-  }
+  };
+  for (const char* name : kMachineEntries) hide(name);
+  for (const TMachineFormat& f : MachineFormats())
+    for (const std::string* name : {&f.Submenu, &f.AllItem, &f.RangeItem}) hide(name->c_str());
   const int machine = App().Machine.MachineType;
   // Without a result there are no sheets to write.
   const TGraph_Control* held = Control();
@@ -414,17 +422,18 @@ void TMainGraph::FormShow() {
     }
   };
   if (TMachine_Export::HasButtonCommand(machine)) show("ToolButton5");
-  for (const MachineMenuEntry& e : kMachineMenus) {
-    if (e.machineType != machine) continue;
-    const bool all = TMachine_Export::HasAllCommand(machine);
-    const bool range = e.rangeItem && TMachine_Export::HasRangeCommand(machine);
-    if (!all && !range) continue;
+  // The format's submenu with its "全部" and "选择" items; an item is shown
+  // only when the export it calls exists.
+  const TMachineFormat& format = MachineFormatOf(machine);
+  const bool all = TMachine_Export::HasAllCommand(machine);
+  const bool range = !format.RangeItem.empty() && TMachine_Export::HasRangeCommand(machine);
+  if (!format.Submenu.empty() && (all || range)) {
     show("N14");
-    show(e.submenu);
-    if (all) show(e.allItem);
-    if (range) show(e.rangeItem);
+    show(format.Submenu.c_str());
+    if (all) show(format.AllItem.c_str());
+    if (range) show(format.RangeItem.c_str());
   }
-  Action("A3")->setEnabled(!(machine == 3 || machine == 5 || machine == 8 || machine == 10005));
+  Action("A3")->setEnabled(!format.AboutOff);
   const TGraph_Control* c = Control();
   SetPageButtons(c && c->PageSet.PageCount() > 0);
   Action("ToolButton6")->setVisible(false);

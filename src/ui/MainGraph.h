@@ -104,6 +104,12 @@ class TMainGraph : public QMainWindow, public TResultWindowLink, public TPageSet
 
  private:
   void BuildMenus();
+  // A menu, submenu, item or divider ("" name) of the menu bar under the menu
+  // `parent` ("" for the bar itself).
+  void AddMenuEntry(const char* parent, const char* name, const char* caption, const char* shortcut = "",
+                    bool submenu = false);
+  // The submenu of each machine format the menu bar lacks, with its items.
+  void AddFormatMenus();
   void BuildToolBar();
   void ConnectCommands();
   void InitMenus();

@@ -19,6 +19,7 @@
 #include "platform/qt/FormLayout.h"
 #include "platform/qt/TextApplier.h"
 #include "platform/qt/NumberEdit.h"
+#include "shapes/MachineFormats.h"
 
 namespace vetrix {
 
@@ -199,17 +200,11 @@ const TParaFormSpec& EagleMachineParaSpec() {
 }
 
 const TParaFormSpec* ParaSpecForMachine(int machineType) {
-  switch (machineType) {
-    case 2: return &FushanMachineParaSpec();
-    case 4: return &MachineParaSpec();
-    case 5:
-    case 10005: return &EagleMachineParaSpec();
-    case 7:
-    case 10: return &CatchParaSpec();
-    case 9: return &PowerlandParaSpec();
-    case 12: return &HanJiangParaSpec();
-    default: return nullptr;
-  }
+  const std::string& form = MachineFormatOf(machineType).ParaForm;
+  for (const TParaFormSpec* spec : {&FushanMachineParaSpec(), &MachineParaSpec(), &EagleMachineParaSpec(),
+                                    &CatchParaSpec(), &PowerlandParaSpec(), &HanJiangParaSpec()})
+    if (!form.empty() && form == spec->formName) return spec;
+  return nullptr;
 }
 
 TMachineParaForm::TMachineParaForm(const TParaFormSpec& spec, TMachineSettings& settings, Services* services,

@@ -81,8 +81,8 @@ const TParaFormSpec& HanJiangParaSpec();
 const TParaFormSpec& MachineParaSpec();
 const TParaFormSpec& FushanMachineParaSpec();
 const TParaFormSpec& EagleMachineParaSpec();
-// The spec of the window of a machine type (2, 4, 5, 7, 9, 10, 12, 10005); null for
-// types without parameters.
+// The spec of the window of a machine type, named by its format's row
+// (TMachineFormat::ParaForm); null for types without parameters.
 const TParaFormSpec* ParaSpecForMachine(int machineType);
 
 class TMachineParaForm : public QDialog {

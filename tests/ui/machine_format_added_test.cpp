@@ -1,0 +1,169 @@
+// A machine format added as one row of the format table and one export under
+// the name the row gives, nothing else: the result window makes its submenu,
+// shows it with the machine button under its code, and its "全部", "选择" and
+// the button run its export, which writes the program the operator names.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DialogAnswer.h"
+#include "ResultWindowRun.h"
+#include "UiFixture.h"
+#include "machine/qt/MachineOutNo.h"
+#include "platform/TextFile.h"
+#include "results/Machine_Export.h"
+#include "results/ResultRun.h"
+#include "shapes/MachineFormats.h"
+#include "ui/MainGraph.h"
+
+namespace vetrix {
+namespace {
+
+namespace fs = std::filesystem;
+using testresult::ResultRun;
+
+constexpr int kAddedCode = 901;
+
+// What the added format's export was asked to do.
+struct TAddedRuns {
+  int runs = 0;
+  bool range = false;
+  int first = 0, last = 0;
+};
+
+// The added format for the test's length: its row and its export, which asks
+// for a file name and writes the used sheets as the generic NC list.
+struct AddedFormat {
+  explicit AddedFormat(TAddedRuns& seen) {
+    TMachineFormat f;
+    f.Code = kAddedCode;
+    f.Name = "Added";
+    f.AllExport = f.RangeExport = "Added";
+    f.Button = true;
+    f.Submenu = "Added1";
+    f.MenuCaption = "新增(&Z)";
+    f.AllItem = "AddedAll";
+    f.RangeItem = "AddedRange";
+    RegisterMachineFormat(f);
+    TMachine_Export::RegisterExport("Added", [&seen](TMachine_Export& m, bool range, int first, int last) {
+      seen = {seen.runs + 1, range, first, last};
+      const std::string chosen = m.AskName("输出机器码...", "机器码文件 (*.NC)|*.NC",
+                                           m.Session().Machine.MachineFolder, "Z1", "NC");
+      if (chosen.empty()) return;
+      TMachineJob job = m.Job();
+      job.Machine.MachineType = kMachineNc;
+      m.CutMachine.ExportNc(chosen, m.Control().CurrentSheets, job);
+    });
+  }
+  ~AddedFormat() {
+    TMachine_Export::UnregisterExport("Added");
+    UnregisterMachineFormat(kAddedCode);
+  }
+};
+
+// Opens the menu bar's `chain` of menus with the mouse, each inside the one
+// before, and clicks `item` of the last.
+void ChooseThrough(TMainGraph& win, const std::vector<const char*>& chain, const char* item) {
+  QMenuBar* bar = win.menuBar();
+  QMenu* menu = win.Menu(chain.front());
+  ASSERT_NE(menu, nullptr) << chain.front();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, test::kDialogWaitMs)) << chain.front();
+  for (std::size_t k = 1; k < chain.size(); ++k) {
+    QMenu* next = win.Menu(chain[k]);
+    ASSERT_NE(next, nullptr) << chain[k];
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(next->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next->isVisible(); }, test::kDialogWaitMs)) << chain[k];
+    menu = next;
+  }
+  QAction* a = win.Action(item);
+  ASSERT_TRUE(a && a->isVisible() && a->isEnabled()) << item;
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+}
+
+TMachineOutNo* ShownRangeDialog() {
+  TMachineOutNo* shown = nullptr;
+  QTest::qWaitFor([&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<TMachineOutNo*>(w); d && d->isVisible()) shown = d;
+    return shown != nullptr;
+  }, test::kDialogWaitMs);
+  return shown;
+}
+
+// The NC list's end line closes the program the export wrote.
+bool WrittenProgram(const fs::path& file) {
+  const std::string text = ReadFileBytes(file).value_or("");
+  return text.size() > 5 && text.compare(text.size() - 5, 5, "!!!\r\n") == 0;
+}
+
+TEST(MachineFormatAdded, ARowAndAnExportGiveTheResultWindowItsMenuAndCommands) {
+  test::UiFixture f;
+  App().StartupPending = false;
+  TAddedRuns seen;
+  AddedFormat added(seen);
+  ResultRun r;
+  LaySmallOrder(r);
+  ResultWindowRun w(r);
+  TMainGraph& win = w.window;
+  w.ShowResults();
+  // Each showing of the window sets its machine entries for the type chosen.
+  win.hide();
+  App().Machine.MachineType = r.app.Machine.MachineType = kAddedCode;
+  win.show();
+  test::Settle();
+  for (const char* name : {"N14", "Added1", "AddedAll", "AddedRange", "ToolButton5"})
+    EXPECT_TRUE(win.Action(name) && win.Action(name)->isVisible()) << name;
+  for (const char* name : {"Bottero1", "N27", "N29", "A4", "A10"})
+    EXPECT_FALSE(win.Action(name)->isVisible()) << name;
+
+  const std::size_t said = r.services.Messages().size();
+
+  // "全部" in its own submenu under 文件 > 输出 > 机器码.
+  const fs::path all = r.folder.path() / "Z1.NC";
+  r.services.fileAnswers = {all.string()};
+  ChooseThrough(win, {"File1", "N12", "N14", "Added1"}, "AddedAll");
+  test::Settle();
+  EXPECT_EQ(seen.runs, 1);
+  EXPECT_FALSE(seen.range);
+  EXPECT_TRUE(WrittenProgram(all)) << all;
+
+  // The machine button.
+  const fs::path button = r.folder.path() / "Z2.NC";
+  r.services.fileAnswers = {button.string()};
+  win.Action("ToolButton5")->trigger();
+  test::Settle();
+  EXPECT_EQ(seen.runs, 2);
+  EXPECT_TRUE(WrittenProgram(button)) << button;
+
+  // "选择": the range dialog, then OK with the first sheet.
+  const fs::path range = r.folder.path() / "Z3.NC";
+  r.services.fileAnswers = {range.string()};
+  ChooseThrough(win, {"File1", "N12", "N14", "Added1"}, "AddedRange");
+  TMachineOutNo* dialog = ShownRangeDialog();
+  ASSERT_NE(dialog, nullptr) << "the range dialog did not open";
+  qobject_cast<QLineEdit*>(dialog->Control("Edit1"))->setText("1");
+  qobject_cast<QLineEdit*>(dialog->Control("Edit2"))->setText("1");
+  qobject_cast<QPushButton*>(dialog->Control("Button1"))->click();
+  test::Settle();
+  EXPECT_EQ(seen.runs, 3);
+  EXPECT_TRUE(seen.range);
+  EXPECT_EQ(seen.first, 1);
+  EXPECT_EQ(seen.last, 1);
+  EXPECT_TRUE(WrittenProgram(range)) << range;
+  const auto messages = r.services.Messages();
+  for (std::size_t k = said; k < messages.size(); ++k) ADD_FAILURE() << messages[k].title << ": " << messages[k].text;
+  win.hide();
+}
+
+}  // namespace
+}  // namespace vetrix

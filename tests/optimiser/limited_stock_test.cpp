@@ -29,6 +29,7 @@ struct Stock {
   int quantity;
   bool remainder = false;
   double trim = 0;
+  double thickness = 0;
 };
 
 // The run driver of the run tests over stock rows of this file's form.
@@ -36,7 +37,7 @@ struct Driver : testrun::Driver {
   Driver(const std::vector<Piece>& ps, const std::vector<Stock>& ss) : testrun::Driver(ps, Rows(ss)) {}
   static std::vector<testrun::Stock> Rows(const std::vector<Stock>& ss) {
     std::vector<testrun::Stock> rows;
-    for (const Stock& s : ss) rows.push_back({s.length, s.width, s.quantity, 100, s.type, s.remainder, s.trim});
+    for (const Stock& s : ss) rows.push_back({s.length, s.width, s.quantity, 100, s.type, s.remainder, s.trim, s.thickness});
     return rows;
   }
 
@@ -752,6 +753,52 @@ TEST(LimitedStock, AKindShortOrOverItsCountIsNamedByItsTrimsBesideAnotherLotOfIt
       {"short, beside a trimmed lot of another size", twoAlone,
        {{"白玻", 3000, 2000, 1}, {"白玻", 3300, 1800, 5, false, 30}}, StockShort("白玻 3000x2000")},
       {"over its count, alone", tallAndStrip, {{"白玻", 3000, 2000, 2}}, over + "白玻 3000x2000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Driver d(c.pieces, c.stocks);
+    d.settings.LimitedStock = true;
+    d.settings.QualityLevel = 2;
+    d.cut.GeneticSearch.Threads = 1;
+    d.Run();
+    ASSERT_NE(d.cut.Results, nullptr);
+    d.ExpectSoundResults(false);
+    ASSERT_EQ(d.svc.Messages().size(), 1u);
+    EXPECT_EQ(d.svc.Messages()[0].text, c.text);
+  }
+}
+
+// The racks hold one glass and size in two thicknesses, the other one in a
+// lot the pieces do not fit (trimmed for damaged edges). The kind short, or cut past its count, is named with its thickness
+// as the store's booking names it, so the operator can tell which is meant;
+// with its trims too where another lot of its glass, thickness and size
+// differs in them. Beside another glass the name stays glass and size.
+TEST(LimitedStock, AKindShortOrOverItsCountIsNamedByItsThicknessBesideAnotherThicknessOfItsGlassAndSize) {
+  const std::string over = std::string(kStockNotFoundText) + "\n" + kStockOverKindsText;
+  const std::vector<Piece> twoAlone = {{3000, 1970, 2}};
+  const std::vector<Piece> tallAndStrip = {{3000, 1970, 2}, {3000, 40, 1}};
+  struct Case {
+    const char* name;
+    std::vector<Piece> pieces;
+    std::vector<Stock> stocks;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"short, beside a trimmed lot of another thickness", twoAlone,
+       {{"白玻", 3000, 2000, 1, false, 0, 5}, {"白玻", 3000, 2000, 5, false, 30, 6}},
+       StockShort("白玻 5mm 3000x2000")},
+      {"short, the other thickness listed first", twoAlone,
+       {{"白玻", 3000, 2000, 5, false, 30, 6}, {"白玻", 3000, 2000, 1, false, 0, 5}},
+       StockShort("白玻 5mm 3000x2000")},
+      {"over its count, beside a trimmed lot of another thickness", tallAndStrip,
+       {{"白玻", 3000, 2000, 2, false, 0, 5.5}, {"白玻", 3000, 2000, 5, false, 30, 6}},
+       over + "白玻 5.5mm 3000x2000"},
+      {"short, beside a trimmed lot of its thickness and the other thickness", twoAlone,
+       {{"白玻", 3000, 2000, 1, false, 0, 5}, {"白玻", 3000, 2000, 5, false, 30, 5}, {"白玻", 3000, 2000, 5, false, 30, 6}},
+       StockShort("白玻 5mm 3000x2000(修边X1 0 修边Y1 0 修边X2 0 修边Y2 0)")},
+      {"short, beside another glass of another thickness", twoAlone,
+       {{"白玻", 3000, 2000, 1, false, 0, 5}, {"绿玻", 3000, 2000, 5, false, 30, 6}},
+       StockShort("白玻 3000x2000")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -186,10 +186,10 @@ struct Action {
 // whose trims differ (0, 20, 40), now and then a fourth (10), the clean lot
 // in two rows at other prices, beside the same sheet in another thickness
 // (in the trims of one of the lots) and another glass, at drawn prices. The
-// pieces are drawn as a layout of them is cut: sheets of each lot and of the
-// other thickness filled with strips of drawn pieces within its trims, and
-// each of those rows holds the sheets that layout cuts of it, so a layout
-// within the stock exists and none of them has a sheet to spare.
+// pieces are drawn as a layout of them is cut: sheets of each row filled
+// with strips of drawn pieces within its trims, and each row holds the
+// sheets that layout cuts of it, so a layout within the stock exists and no
+// row has a sheet to spare.
 
 struct LotRow {
   std::string type;
@@ -280,6 +280,10 @@ LotRun DrawLotRun(std::int64_t seed) {
     cut(fourth.trim, fourth.count);
     l.rows.insert(l.rows.begin() + pick(static_cast<int>(l.rows.size()) + 1), fourth);
   }
+  // Drawn last, so that a run without them draws as before: the other glass
+  // too holds sheets the layout cuts, where it holds any.
+  for (const LotRow& row : l.rows)
+    if (row.type != "F" && row.count > 0) cut(row.trim, row.count);
   for (const auto& [size, count] : pieces) l.pieces.push_back({size.first, size.second, count});
   return l;
 }
@@ -1088,11 +1092,16 @@ const std::vector<sim::Replay> kReplayedDays = {
     {1, 0, 99}, {3, 0, 99}, {413710972, 0, 49}, {2, 0, 49}, {724489735, 0, 49},
     // A lot run in cost mode whose glass is held in two rows at other prices,
     // the dearer listed first.
-    {1, 7, 7},
+    {2, 79, 79},
     // Lot runs whose layout fits the lots only once sheets are booked along
     // a chain of lots of other trims (25/42, 11/25), and only once part of a
     // group moves on to another lot (25/42, 4/17).
     {25, 42, 42}, {11, 25, 25}, {4, 17, 17},
+    // A lot run whose middle lot is held beside a cheaper row of the other
+    // thickness in its trims: taken as one stock with it, the lot is no lot
+    // of the glass any more and the sheets over the widest-trimmed lot's
+    // count cannot move onto it.
+    {142, 71, 71},
 };
 
 TEST(SimulatedDay, StoreAndBookings) {

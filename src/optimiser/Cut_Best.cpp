@@ -262,8 +262,23 @@ bool HasLotWithOtherTrims(const TRunState& R, const TBPeice& k) {
   return false;
 }
 
+// Another kind of the run is the same glass and sheet in another thickness:
+// glass and size alone do not tell the operator which is meant.
+bool HasOtherThickness(const TRunState& R, const TBPeice& k) {
+  for (int i = 0; i <= R.StockLast; ++i) {
+    const TBPeice& o = R.StockTable[static_cast<std::size_t>(i)];
+    if (o.Type == k.Type && o.SheetLength == k.SheetLength && o.SheetWidth == k.SheetWidth &&
+        o.ThickNess != k.ThickNess)
+      return true;
+  }
+  return false;
+}
+
+// Glass and size, with the thickness as the store's booking names it and the
+// trims as the stock list shows them where they alone tell two kinds apart.
 std::string KindName(const TRunState& R, const TBPeice& k) {
   std::string name = k.Type.empty() ? std::string() : k.Type + " ";
+  if (HasOtherThickness(R, k)) name += FloatToText(k.ThickNess) + "mm ";
   name += FloatToText(k.SheetLength) + "x" + FloatToText(k.SheetWidth);
   if (HasLotWithOtherTrims(R, k)) name += "(" + TrimsText(k) + ")";
   if (k.FromRemainder) name += "(余料)";

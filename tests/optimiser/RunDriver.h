@@ -25,6 +25,7 @@ struct Stock {
   std::string type = "F";
   bool remainder = false;
   double trim = 0;
+  double thickness = 0;
 };
 
 struct Driver {
@@ -63,6 +64,7 @@ struct Driver {
       n->Price = s.price;
       n->Type = s.type;
       n->FromRemainder = s.remainder;
+      n->ThickNess = s.thickness;
       JoinStockLists(stocks, n);
     }
     order.TimeLimit = 1.0;  // a day: the fake clock never runs out unless told

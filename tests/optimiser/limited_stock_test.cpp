@@ -29,6 +29,7 @@ struct Stock {
   int quantity;
   bool remainder = false;
   double trim = 0;
+  double thickness = 0;
 };
 
 // The run driver of the run tests over stock rows of this file's form.
@@ -36,7 +37,7 @@ struct Driver : testrun::Driver {
   Driver(const std::vector<Piece>& ps, const std::vector<Stock>& ss) : testrun::Driver(ps, Rows(ss)) {}
   static std::vector<testrun::Stock> Rows(const std::vector<Stock>& ss) {
     std::vector<testrun::Stock> rows;
-    for (const Stock& s : ss) rows.push_back({s.length, s.width, s.quantity, 100, s.type, s.remainder, s.trim});
+    for (const Stock& s : ss) rows.push_back({s.length, s.width, s.quantity, 100, s.type, s.remainder, s.trim, s.thickness});
     return rows;
   }
 
@@ -720,40 +721,22 @@ TEST(LimitedStock, WithoutALayoutShownNoKindIsNamedUnlessTheCountsProveItShort) 
 }
 
 
-// The racks hold one glass and size in two lots that differ in their trims
-// (the second typed with wider trims for damaged edges). The pieces fit only
-// the clean lot, so it is the one short, or the one the layout on show cuts
-// past its count: the message names that lot by its trims, as the stock list
-// shows them. A kind with no other lot of its glass and size is named as
-// before, by glass and size alone.
-TEST(LimitedStock, AKindShortOrOverItsCountIsNamedByItsTrimsBesideAnotherLotOfItsGlassAndSize) {
-  const std::string clean = "白玻 3000x2000(修边X1 0 修边Y1 0 修边X2 0 修边Y2 0)";
-  const std::string over = std::string(kStockNotFoundText) + "\n" + kStockOverKindsText;
-  // Two pieces that cannot share a sheet: the counts prove one clean sheet short.
-  const std::vector<Piece> twoAlone = {{3000, 1970, 2}};
-  // On two clean sheets: the strip shares a sheet with neither tall piece,
-  // but the counts do not show it.
-  const std::vector<Piece> tallAndStrip = {{3000, 1970, 2}, {3000, 40, 1}};
-  struct Case {
-    const char* name;
-    std::vector<Piece> pieces;
-    std::vector<Stock> stocks;
-    std::string text;
-  };
-  const Case cases[] = {
-      {"short, beside a trimmed lot", twoAlone,
-       {{"白玻", 3000, 2000, 1}, {"白玻", 3000, 2000, 5, false, 30}}, StockShort(clean)},
-      {"short, the trimmed lot listed first", twoAlone,
-       {{"白玻", 3000, 2000, 5, false, 30}, {"白玻", 3000, 2000, 1}}, StockShort(clean)},
-      {"over its count, beside a trimmed lot", tallAndStrip,
-       {{"白玻", 3000, 2000, 2}, {"白玻", 3000, 2000, 5, false, 30}}, over + clean},
-      {"short, beside another glass with trims", twoAlone,
-       {{"白玻", 3000, 2000, 1}, {"绿玻", 3000, 2000, 5, false, 30}}, StockShort("白玻 3000x2000")},
-      {"short, beside a trimmed lot of another size", twoAlone,
-       {{"白玻", 3000, 2000, 1}, {"白玻", 3300, 1800, 5, false, 30}}, StockShort("白玻 3000x2000")},
-      {"over its count, alone", tallAndStrip, {{"白玻", 3000, 2000, 2}}, over + "白玻 3000x2000"},
-  };
-  for (const Case& c : cases) {
+// A kind named in the run's one message: each case is run under limited stock
+// at level 2 on one thread, its results are sound and its message is `text`.
+struct NamedKindCase {
+  const char* name;
+  std::vector<Piece> pieces;
+  std::vector<Stock> stocks;
+  std::string text;
+};
+// Two pieces that cannot share a sheet: the counts prove one sheet short.
+const std::vector<Piece> kTwoAlone = {{3000, 1970, 2}};
+// On two sheets: the strip shares a sheet with neither tall piece, but the
+// counts do not show it.
+const std::vector<Piece> kTallAndStrip = {{3000, 1970, 2}, {3000, 40, 1}};
+
+void ExpectTheKindNamed(const std::vector<NamedKindCase>& cases) {
+  for (const NamedKindCase& c : cases) {
     SCOPED_TRACE(c.name);
     Driver d(c.pieces, c.stocks);
     d.settings.LimitedStock = true;
@@ -765,6 +748,59 @@ TEST(LimitedStock, AKindShortOrOverItsCountIsNamedByItsTrimsBesideAnotherLotOfIt
     ASSERT_EQ(d.svc.Messages().size(), 1u);
     EXPECT_EQ(d.svc.Messages()[0].text, c.text);
   }
+}
+
+// The racks hold one glass and size in two lots that differ in their trims
+// (the second typed with wider trims for damaged edges). The pieces fit only
+// the clean lot, so it is the one short, or the one the layout on show cuts
+// past its count: the message names that lot by its trims, as the stock list
+// shows them. A kind with no other lot of its glass and size is named as
+// before, by glass and size alone.
+TEST(LimitedStock, AKindShortOrOverItsCountIsNamedByItsTrimsBesideAnotherLotOfItsGlassAndSize) {
+  const std::string clean = "白玻 3000x2000(修边X1 0 修边Y1 0 修边X2 0 修边Y2 0)";
+  const std::string over = std::string(kStockNotFoundText) + "\n" + kStockOverKindsText;
+  ExpectTheKindNamed({
+      {"short, beside a trimmed lot", kTwoAlone,
+       {{"白玻", 3000, 2000, 1}, {"白玻", 3000, 2000, 5, false, 30}}, StockShort(clean)},
+      {"short, the trimmed lot listed first", kTwoAlone,
+       {{"白玻", 3000, 2000, 5, false, 30}, {"白玻", 3000, 2000, 1}}, StockShort(clean)},
+      {"over its count, beside a trimmed lot", kTallAndStrip,
+       {{"白玻", 3000, 2000, 2}, {"白玻", 3000, 2000, 5, false, 30}}, over + clean},
+      {"short, beside another glass with trims", kTwoAlone,
+       {{"白玻", 3000, 2000, 1}, {"绿玻", 3000, 2000, 5, false, 30}}, StockShort("白玻 3000x2000")},
+      {"short, beside a trimmed lot of another size", kTwoAlone,
+       {{"白玻", 3000, 2000, 1}, {"白玻", 3300, 1800, 5, false, 30}}, StockShort("白玻 3000x2000")},
+      {"over its count, alone", kTallAndStrip, {{"白玻", 3000, 2000, 2}}, over + "白玻 3000x2000"},
+  });
+}
+
+// The racks hold one glass and size in two thicknesses, the other one in a
+// lot the pieces do not fit (trimmed for damaged edges). The kind short, or
+// cut past its count, is named with its thickness as the store's booking
+// names it, so the operator can tell which is meant; with its trims too where
+// another lot of its glass, thickness and size differs in them. Beside
+// another glass the name stays glass and size.
+TEST(LimitedStock, AKindShortOrOverItsCountIsNamedByItsThicknessBesideAnotherThicknessOfItsGlassAndSize) {
+  const std::string over = std::string(kStockNotFoundText) + "\n" + kStockOverKindsText;
+  ExpectTheKindNamed({
+      {"short, beside a trimmed lot of another thickness", kTwoAlone,
+       {{"白玻", 3000, 2000, 1, false, 0, 5}, {"白玻", 3000, 2000, 5, false, 30, 6}},
+       StockShort("白玻 5mm 3000x2000")},
+      {"short, the other thickness listed first", kTwoAlone,
+       {{"白玻", 3000, 2000, 5, false, 30, 6}, {"白玻", 3000, 2000, 1, false, 0, 5}},
+       StockShort("白玻 5mm 3000x2000")},
+      {"over its count, beside a trimmed lot of another thickness", kTallAndStrip,
+       {{"白玻", 3000, 2000, 2, false, 0, 5.5}, {"白玻", 3000, 2000, 5, false, 30, 6}},
+       over + "白玻 5.5mm 3000x2000"},
+      {"short, beside a trimmed lot of its thickness and the other thickness", kTwoAlone,
+       {{"白玻", 3000, 2000, 1, false, 0, 5},
+        {"白玻", 3000, 2000, 5, false, 30, 5},
+        {"白玻", 3000, 2000, 5, false, 30, 6}},
+       StockShort("白玻 5mm 3000x2000(修边X1 0 修边Y1 0 修边X2 0 修边Y2 0)")},
+      {"short, beside another glass of another thickness", kTwoAlone,
+       {{"白玻", 3000, 2000, 1, false, 0, 5}, {"绿玻", 3000, 2000, 5, false, 30, 6}},
+       StockShort("白玻 3000x2000")},
+  });
 }
 
 // The operator's 停止 answered at a progress step of the search (one comes

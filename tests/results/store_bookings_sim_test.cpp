@@ -3,9 +3,10 @@
 // sheet under another name, copy result files, open them, book the stock
 // (材料仓库减数) and store the offcuts (余料入库), alone and both at the same
 // moment, and are killed in the middle of a booking. After every step the
-// store must equal its first counts minus what the register says was taken,
-// and a cutting is booked (or its offcuts stored) a second time only when the
-// operator was asked about the first and said yes. Now and then a third
+// store must equal its first counts minus what the register says was taken
+// (its row of the glass in another thickness untouched), and a cutting is
+// booked (or its offcuts stored) a second time only when the operator was
+// asked about the first and said yes. Now and then a third
 // program runs a limited-stock order on lots of one glass with other trims,
 // beside other glasses and thicknesses, by utilisation or in cost mode: no
 // kept solution cuts a row past its count unless the stock is said to be
@@ -19,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -47,6 +49,9 @@ namespace {
 using testresult::ResultRun;
 
 constexpr int kFirstSheets = 100000;  // the stock store's row at the start
+// The store also holds the glass and sheet in another thickness (6 mm) at the
+// same price, listed first; no order here offers it, so no booking takes it.
+constexpr int kOtherThicknessSheets = 500;
 
 // What the operator answers: the general question of a booking always yes;
 // any question about an earlier booking or storing yes only when `again`.
@@ -178,12 +183,13 @@ struct Action {
 
 // ---------------------------------------------------------------------------
 // The lot run: one glass (F, 5 mm) of sheets 4200 x 1600 held in three lots
-// whose trims differ (0, 20, 40), the clean lot in two rows at other prices,
-// beside the same sheet in another thickness and another glass, at drawn
-// prices. The pieces are drawn as a layout of them is cut: sheets of each
-// lot filled with strips of drawn pieces within its trims, and each lot
-// holds the sheets that layout cuts of it, so a layout within the stock
-// exists.
+// whose trims differ (0, 20, 40), now and then a fourth (10), the clean lot
+// in two rows at other prices, beside the same sheet in another thickness
+// (in the trims of one of the lots) and another glass, at drawn prices. The
+// pieces are drawn as a layout of them is cut: sheets of each row filled
+// with strips of drawn pieces within its trims, and each row holds the
+// sheets that layout cuts of it, so a layout within the stock exists and no
+// row has a sheet to spare.
 
 struct LotRow {
   std::string type;
@@ -234,23 +240,25 @@ LotRun DrawLotRun(std::int64_t seed) {
   const double trims[3] = {0, 20, 40};
   int on[3] = {0, 0, 0};
   std::map<std::pair<double, double>, int> pieces;
+  // Half the time a row's sheets are all cut alike: groups of sheets.
+  auto cut = [&](double trim, int sheets) {
+    if (pick(2) == 0 && sheets > 0) {
+      std::map<std::pair<double, double>, int> one;
+      FillLotSheet(rng, trim, lengths, widths, one);
+      for (const auto& [size, count] : one) pieces[size] += count * sheets;
+      return;
+    }
+    for (int n = 0; n < sheets; ++n) FillLotSheet(rng, trim, lengths, widths, pieces);
+  };
   for (int lot = 0; lot < 3; ++lot) {
     on[lot] = pick(5);
-    // Half the time the lot's sheets are all cut alike: groups of sheets.
-    if (pick(2) == 0 && on[lot] > 0) {
-      std::map<std::pair<double, double>, int> one;
-      FillLotSheet(rng, trims[lot], lengths, widths, one);
-      for (const auto& [size, count] : one) pieces[size] += count * on[lot];
-      continue;
-    }
-    for (int n = 0; n < on[lot]; ++n) FillLotSheet(rng, trims[lot], lengths, widths, pieces);
+    cut(trims[lot], on[lot]);
   }
   if (pieces.empty()) {
     FillLotSheet(rng, 0, lengths, widths, pieces);
     on[0] = 1;
   }
   LotRun l;
-  for (const auto& [size, count] : pieces) l.pieces.push_back({size.first, size.second, count});
   const int dearer = on[0] > 0 ? pick(on[0] + 1) : 0;  // the clean lot's sheets in its second row
   l.rows = {{"F", 5, 0, on[0] - dearer, prices[pick(4)]}, {"F", 5, 20, on[1], prices[pick(4)]},
             {"F", 5, 40, on[2], prices[pick(4)]},         {"F", 5, 0, dearer, prices[pick(4)]},
@@ -258,6 +266,25 @@ LotRun DrawLotRun(std::int64_t seed) {
   for (int i = static_cast<int>(l.rows.size()) - 1; i > 0; --i)
     std::swap(l.rows[static_cast<std::size_t>(i)], l.rows[static_cast<std::size_t>(pick(i + 1))]);
   l.costMode = pick(2) == 0;
+  // Drawn after all the above, which stays as it was drawn before: the other
+  // thickness takes the trims of one of the lots and holds sheets the layout
+  // cuts, and half the time a fourth lot of the glass is listed at a drawn
+  // place.
+  for (LotRow& row : l.rows)
+    if (row.thickness != 5) {
+      row.trim = trims[pick(3)];
+      cut(row.trim, row.count);
+    }
+  if (pick(2) == 0) {
+    const LotRow fourth{"F", 5, 10, pick(4), prices[pick(4)]};
+    cut(fourth.trim, fourth.count);
+    l.rows.insert(l.rows.begin() + pick(static_cast<int>(l.rows.size()) + 1), fourth);
+  }
+  // Drawn last, so that a run without them draws as before: the other glass
+  // too holds sheets the layout cuts, where it holds any.
+  for (const LotRow& row : l.rows)
+    if (row.type != "F" && row.count > 0) cut(row.trim, row.count);
+  for (const auto& [size, count] : pieces) l.pieces.push_back({size.first, size.second, count});
   return l;
 }
 
@@ -431,10 +458,12 @@ class World {
     programs[0] = std::make_unique<Program>(folder.path());
     programs[1] = std::make_unique<Program>(folder.path());
     TDatabase& db = programs[0]->run->app.Use_Module->ADOConnection;
-    db.Run("INSERT INTO \"WareHouse\" (\"No\", \"Type\", \"Factory\", \"ThickNess\", \"Length\", \"Width\", "
-           "\"TX1\", \"TY1\", \"TX2\", \"TY2\", \"Quantity\", \"Price\") VALUES (1, 'F', '', 5, 1000, 700, 0, 0, "
-           "0, 0, ?, 100)",
-           {std::int64_t{kFirstSheets}});
+    for (const auto& [no, thickness, sheets] :
+         {std::tuple{1, 6.0, kOtherThicknessSheets}, std::tuple{2, 5.0, kFirstSheets}})
+      db.Run("INSERT INTO \"WareHouse\" (\"No\", \"Type\", \"Factory\", \"ThickNess\", \"Length\", \"Width\", "
+             "\"TX1\", \"TY1\", \"TX2\", \"TY2\", \"Quantity\", \"Price\") VALUES (?, 'F', '', ?, 1000, 700, 0, 0, "
+             "0, 0, ?, 100)",
+             {std::int64_t{no}, thickness, std::int64_t{sheets}});
     programs[0]->run->app.Use_Module->ADOWareHouseTable.Open();
   }
 
@@ -509,8 +538,9 @@ class World {
                                                     : 0;
       return true;
     };
-    std::int64_t stock = 0, offcuts = 0, taken = 0, stored = 0;
-    if (!sum("SELECT sum(\"Quantity\") FROM \"WareHouse\"", stock) ||
+    std::int64_t stock = 0, otherThickness = 0, offcuts = 0, taken = 0, stored = 0;
+    if (!sum("SELECT sum(\"Quantity\") FROM \"WareHouse\" WHERE \"ThickNess\" = 5", stock) ||
+        !sum("SELECT sum(\"Quantity\") FROM \"WareHouse\" WHERE \"ThickNess\" <> 5", otherThickness) ||
         !sum("SELECT sum(\"Quantity\") FROM \"StayMaterial\"", offcuts) ||
         !sum("SELECT sum(\"Taken\") FROM \"Booking\" WHERE \"Action\" = 1", taken) ||
         !sum("SELECT sum(\"Taken\") FROM \"Booking\" WHERE \"Action\" = 2", stored))
@@ -519,6 +549,9 @@ class World {
       return "the stock store holds " + std::to_string(stock) + " sheets, its first " + std::to_string(kFirstSheets) +
              " less the " + std::to_string(taken) + " the register says were taken is " +
              std::to_string(kFirstSheets - taken);
+    if (otherThickness != kOtherThicknessSheets)
+      return "the store's row of the glass in 6 mm holds " + std::to_string(otherThickness) + " sheets, not its " +
+             std::to_string(kOtherThicknessSheets) + ": sheets of 5 mm were booked on it";
     if (offcuts != stored)
       return "the remainder store holds " + std::to_string(offcuts) + " offcuts, the register says " +
              std::to_string(stored) + " were stored";
@@ -1054,17 +1087,21 @@ TEST(StoreBookings, ABookingMadeWhileTheQuestionWasOpenIsAskedAboutBeforeTheStor
 const std::vector<sim::Replay> kReplayedDays = {
     // A saved result or a work sheet saved under another name booked again,
     // a split row or a second row of one stock hiding a booking (seeds 1 and
-    // 3); rows taken dearest first (413710972).
+    // 3); rows taken dearest first (413710972); a booking taking sheets from
+    // the store's row of the glass in another thickness (1, day 0).
     {1, 0, 99}, {3, 0, 99}, {413710972, 0, 49}, {2, 0, 49}, {724489735, 0, 49},
-    // A lot run whose layout fits the lots only once sheets are booked along
-    // a chain of lots of other trims.
-    {1, 98, 98},
     // A lot run in cost mode whose glass is held in two rows at other prices,
     // the dearer listed first.
-    {1, 7, 7},
-    // A lot run whose sheets cut alike fit the lots only once part of a group
-    // moves to another lot.
-    {2, 42, 42},
+    {2, 79, 79},
+    // Lot runs whose layout fits the lots only once sheets are booked along
+    // a chain of lots of other trims (25/42, 11/25), and only once part of a
+    // group moves on to another lot (25/42, 4/17).
+    {25, 42, 42}, {11, 25, 25}, {4, 17, 17},
+    // A lot run whose middle lot is held beside a cheaper row of the other
+    // thickness in its trims: taken as one stock with it, the lot is no lot
+    // of the glass any more and the sheets over the widest-trimmed lot's
+    // count cannot move onto it.
+    {142, 71, 71},
 };
 
 TEST(SimulatedDay, StoreAndBookings) {

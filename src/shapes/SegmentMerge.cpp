@@ -621,8 +621,20 @@ void BrimlightShape_MergeArcs(TBrimlight_Shape& s) {
   arcs = std::move(kept);
 }
 
+namespace {
+// Two straight sides of a drawing are one side where one runs along the other
+// nearer than the join distance: the drawing is read so (panes whose common
+// side each draws that far from the other's are panes sharing it, a strip
+// narrower than the narrowest cut being no glass), and the knife scores it
+// once. Nearer than a thousandth (a turned drawing's corners, kept to 0.001)
+// is the least of it; a hundredth or two (one pane snapped to a grid, the
+// other not) is as common.
+constexpr double kOneSideWithin = kJoinGap;
+bool OneSide(double offStart, double offEnd) { return offStart < kOneSideWithin && offEnd < kOneSideWithin; }
+}  // namespace
+
 void BrimlightShape_DropLinesAlongOthers(TBrimlight_Shape& s) {
-  constexpr double kAlong = 0.002;  // coordinates are kept to 0.001
+  constexpr double kAlong = kOneSideWithin;
   constexpr size_t kMaxLines = 4000;  // pair against pair: larger outlines stay as merged
   std::vector<TLine_Record>& lines = s.Lines;
   if (lines.size() < 2 || lines.size() > kMaxLines) return;
@@ -653,7 +665,7 @@ void BrimlightShape_DropLinesAlongOthers(TBrimlight_Shape& s) {
           return std::fabs((p.X - a.StartPoint.X) * uy - (p.Y - a.StartPoint.Y) * ux);
         };
         auto at = [&](const TPoint_Record& p) { return (p.X - a.StartPoint.X) * ux + (p.Y - a.StartPoint.Y) * uy; };
-        if (off(b.StartPoint) > kAlong || off(b.EndPoint) > kAlong) continue;
+        if (!OneSide(off(b.StartPoint), off(b.EndPoint))) continue;
         const double t0 = at(b.StartPoint), t1 = at(b.EndPoint);
         const double common = std::min(len, std::max(t0, t1)) - std::max(0.0, std::min(t0, t1));
         if (!(common > kJoinGap)) continue;

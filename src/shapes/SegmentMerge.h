@@ -47,11 +47,12 @@ void BrimlightShape_MergeLines(TBrimlight_Shape& s, bool endToStart = true);
 // stretch is cut once. Arcs that only meet end to end stay apart; nothing
 // merged leaves the arcs as they were.
 void BrimlightShape_MergeArcs(TBrimlight_Shape& s);
-// Drops the lines that run along another within a few thousandths of a
-// millimetre (two panes of a turned drawing sharing a side, each drawing it,
-// their corners kept to 0.001 off one line) and cuts back those that run
-// along part of one, so that the stretch is cut once; the merge above joins
-// only lines on exactly one line. Nothing found leaves the lines as they were.
+// Drops the lines that run along another nearer than the join distance (two
+// panes sharing a side, each drawing it: a turned drawing's corners kept to
+// 0.001 off one line, or the copies drawn a hundredth or two apart) and cuts
+// back those that run along part of one, so that the stretch is cut once; the
+// merge above joins only lines on exactly one line. Nothing found leaves the
+// lines as they were.
 void BrimlightShape_DropLinesAlongOthers(TBrimlight_Shape& s);
 TSegmentList BrimlightShape_LinesToNodes(const TBrimlight_Shape& s);
 void BrimlightShape_NodesToLines(TBrimlight_Shape& s, const TSegmentList& list);

@@ -626,9 +626,9 @@ namespace {
 // nearer than the join distance: the drawing is read so (panes whose common
 // side each draws that far from the other's are panes sharing it, a strip
 // narrower than the narrowest cut being no glass), and the knife scores it
-// once. Nearer than a thousandth (a turned drawing's corners, kept to 0.001)
-// is the least of it; a hundredth or two (one pane snapped to a grid, the
-// other not) is as common.
+// once, whether the copies lie a thousandth apart (a turned drawing's
+// corners, kept to 0.001) or a few hundredths (one pane drawn to a grid, the
+// other not).
 constexpr double kOneSideWithin = kJoinGap;
 bool OneSide(double offStart, double offEnd) { return offStart < kOneSideWithin && offEnd < kOneSideWithin; }
 }  // namespace

@@ -312,10 +312,11 @@ TEST_P(EveryShapeKnifePath, GangsAndDrawingsCutOnlyAlongTheGlass) {
 // the same 64 segments; a lower pane beside a taller one, and a ring of four,
 // turned in CAD so that their common corners lie a thousandth off one line;
 // two panes whose common side each draws 0.01 to 0.04 mm from the other's,
-// turned or not), and a pane of LINEs each run 1 mm past a corner. In the G-code and the
-// comma-separated NC program every stretch is cut once (never an arc run
-// there and back with the knife down), and only along the glass; the pane of
-// LINEs is ordered on the glass it is cut from.
+// turned or not), and a pane of LINEs each run 1 mm past a corner. In the
+// G-code and the comma-separated NC program every stretch is cut once (never
+// an arc run there and back with the knife down, nor a side scored twice a
+// hair apart), and only along the glass; the pane of LINEs is ordered on the
+// glass it is cut from.
 TEST_F(EveryShapeMachineTest, DrawingsOfPanesSharingArcsAndSidesCutEachStretchOnce) {
   for (const char* edge : {"0", "10"})
     for (const char* drawing : {"panes_sharing_an_arc.dxf", "panes_sharing_a_bulge.dxf", "fanlight.dxf",

@@ -579,14 +579,25 @@ void BrimlightShape_MergeLines(TBrimlight_Shape& s, bool endToStart) {
   BrimlightShape_NodesToLines(s, list);
 }
 
+namespace {
+// Two sides are one side where one runs along the other nearer than the join
+// distance: a drawing is read so (panes whose common side each draws that far
+// from the other's are panes sharing it, a strip narrower than the narrowest
+// cut being no glass), and the knife scores it once, whether the copies lie a
+// thousandth apart (a turned drawing's corners, kept to 0.001) or a few
+// hundredths (one pane drawn to a grid, the other not).
+constexpr double kOneSideWithin = kJoinGap;
+bool OneSide(double offStart, double offEnd) { return offStart < kOneSideWithin && offEnd < kOneSideWithin; }
+// Two arcs lie no farther apart anywhere than their radii and centres differ.
+bool OneCurvedSide(const TCircle_Arc_Record& a, const TCircle_Arc_Record& b) {
+  return std::fabs(a.Radius - b.Radius) + std::hypot(a.Centre.X - b.Centre.X, a.Centre.Y - b.Centre.Y) <
+         kOneSideWithin;
+}
+}  // namespace
+
 void BrimlightShape_MergeArcs(TBrimlight_Shape& s) {
-  constexpr double kSameCircle = 0.002;  // coordinates are kept to 0.001
   std::vector<TCircle_Arc_Record>& arcs = s.Arcs;
   if (arcs.size() < 2) return;
-  auto sameCircle = [](const TCircle_Arc_Record& a, const TCircle_Arc_Record& b) {
-    return std::fabs(a.Radius - b.Radius) <= kSameCircle &&
-           std::hypot(a.Centre.X - b.Centre.X, a.Centre.Y - b.Centre.Y) <= kSameCircle;
-  };
   std::vector<char> gone(arcs.size(), 0);
   bool any = false;
   for (size_t i = 0; i < arcs.size(); ++i) {
@@ -596,7 +607,7 @@ void BrimlightShape_MergeArcs(TBrimlight_Shape& s) {
     for (bool grew = true; grew;) {
       grew = false;
       for (size_t j = i + 1; j < arcs.size(); ++j) {
-        if (gone[j] || arcs[j].EndDeg < arcs[j].StartDeg || !sameCircle(a, arcs[j])) continue;
+        if (gone[j] || arcs[j].EndDeg < arcs[j].StartDeg || !OneCurvedSide(a, arcs[j])) continue;
         // The other arc's angles by whole turns beside this one's.
         const TCircle_Arc_Record& b = arcs[j];
         const double turn = 360 * std::round(((a.StartDeg + a.EndDeg) - (b.StartDeg + b.EndDeg)) / 720);
@@ -620,18 +631,6 @@ void BrimlightShape_MergeArcs(TBrimlight_Shape& s) {
     if (!gone[i]) kept.push_back(std::move(arcs[i]));
   arcs = std::move(kept);
 }
-
-namespace {
-// Two straight sides of a drawing are one side where one runs along the other
-// nearer than the join distance: the drawing is read so (panes whose common
-// side each draws that far from the other's are panes sharing it, a strip
-// narrower than the narrowest cut being no glass), and the knife scores it
-// once, whether the copies lie a thousandth apart (a turned drawing's
-// corners, kept to 0.001) or a few hundredths (one pane drawn to a grid, the
-// other not).
-constexpr double kOneSideWithin = kJoinGap;
-bool OneSide(double offStart, double offEnd) { return offStart < kOneSideWithin && offEnd < kOneSideWithin; }
-}  // namespace
 
 void BrimlightShape_DropLinesAlongOthers(TBrimlight_Shape& s) {
   constexpr double kAlong = kOneSideWithin;

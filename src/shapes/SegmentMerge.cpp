@@ -579,14 +579,25 @@ void BrimlightShape_MergeLines(TBrimlight_Shape& s, bool endToStart) {
   BrimlightShape_NodesToLines(s, list);
 }
 
+namespace {
+// Two sides are one side where one runs along the other nearer than the join
+// distance: a drawing is read so (panes whose common side each draws that far
+// from the other's are panes sharing it, a strip narrower than the narrowest
+// cut being no glass), and the knife scores it once, whether the copies lie a
+// thousandth apart (a turned drawing's corners, kept to 0.001) or a few
+// hundredths (one pane drawn to a grid, the other not).
+constexpr double kOneSideWithin = kJoinGap;
+bool OneSide(double offStart, double offEnd) { return offStart < kOneSideWithin && offEnd < kOneSideWithin; }
+// Two arcs lie no farther apart anywhere than their radii and centres differ.
+bool OneCurvedSide(const TCircle_Arc_Record& a, const TCircle_Arc_Record& b) {
+  return std::fabs(a.Radius - b.Radius) + std::hypot(a.Centre.X - b.Centre.X, a.Centre.Y - b.Centre.Y) <
+         kOneSideWithin;
+}
+}  // namespace
+
 void BrimlightShape_MergeArcs(TBrimlight_Shape& s) {
-  constexpr double kSameCircle = 0.002;  // coordinates are kept to 0.001
   std::vector<TCircle_Arc_Record>& arcs = s.Arcs;
   if (arcs.size() < 2) return;
-  auto sameCircle = [](const TCircle_Arc_Record& a, const TCircle_Arc_Record& b) {
-    return std::fabs(a.Radius - b.Radius) <= kSameCircle &&
-           std::hypot(a.Centre.X - b.Centre.X, a.Centre.Y - b.Centre.Y) <= kSameCircle;
-  };
   std::vector<char> gone(arcs.size(), 0);
   bool any = false;
   for (size_t i = 0; i < arcs.size(); ++i) {
@@ -596,7 +607,7 @@ void BrimlightShape_MergeArcs(TBrimlight_Shape& s) {
     for (bool grew = true; grew;) {
       grew = false;
       for (size_t j = i + 1; j < arcs.size(); ++j) {
-        if (gone[j] || arcs[j].EndDeg < arcs[j].StartDeg || !sameCircle(a, arcs[j])) continue;
+        if (gone[j] || arcs[j].EndDeg < arcs[j].StartDeg || !OneCurvedSide(a, arcs[j])) continue;
         // The other arc's angles by whole turns beside this one's.
         const TCircle_Arc_Record& b = arcs[j];
         const double turn = 360 * std::round(((a.StartDeg + a.EndDeg) - (b.StartDeg + b.EndDeg)) / 720);
@@ -622,7 +633,7 @@ void BrimlightShape_MergeArcs(TBrimlight_Shape& s) {
 }
 
 void BrimlightShape_DropLinesAlongOthers(TBrimlight_Shape& s) {
-  constexpr double kAlong = 0.002;  // coordinates are kept to 0.001
+  constexpr double kAlong = kOneSideWithin;
   constexpr size_t kMaxLines = 4000;  // pair against pair: larger outlines stay as merged
   std::vector<TLine_Record>& lines = s.Lines;
   if (lines.size() < 2 || lines.size() > kMaxLines) return;
@@ -653,7 +664,7 @@ void BrimlightShape_DropLinesAlongOthers(TBrimlight_Shape& s) {
           return std::fabs((p.X - a.StartPoint.X) * uy - (p.Y - a.StartPoint.Y) * ux);
         };
         auto at = [&](const TPoint_Record& p) { return (p.X - a.StartPoint.X) * ux + (p.Y - a.StartPoint.Y) * uy; };
-        if (off(b.StartPoint) > kAlong || off(b.EndPoint) > kAlong) continue;
+        if (!OneSide(off(b.StartPoint), off(b.EndPoint))) continue;
         const double t0 = at(b.StartPoint), t1 = at(b.EndPoint);
         const double common = std::min(len, std::max(t0, t1)) - std::max(0.0, std::min(t0, t1));
         if (!(common > kJoinGap)) continue;

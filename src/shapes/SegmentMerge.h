@@ -42,16 +42,18 @@ void LineNodes_MarkBreaks(TSegmentList& list);
 // Without `endToStart`, lines drawn twice or overlapping become one but lines
 // that only meet end to start stay apart (their meeting point stays a vertex).
 void BrimlightShape_MergeLines(TBrimlight_Shape& s, bool endToStart = true);
-// Merges arcs of one circle that cover part of each other (two panes sharing a
-// curved side, each drawing it) into the one arc covering both, so that the
-// stretch is cut once. Arcs that only meet end to end stay apart; nothing
-// merged leaves the arcs as they were.
+// Merges arcs of one circle, or of circles nearer than the join distance,
+// that cover part of each other (two panes sharing a curved side, each
+// drawing it, the copies up to a few hundredths apart) into the one arc
+// covering both, so that the stretch is cut once. Arcs that only meet end to
+// end stay apart; nothing merged leaves the arcs as they were.
 void BrimlightShape_MergeArcs(TBrimlight_Shape& s);
-// Drops the lines that run along another within a few thousandths of a
-// millimetre (two panes of a turned drawing sharing a side, each drawing it,
-// their corners kept to 0.001 off one line) and cuts back those that run
-// along part of one, so that the stretch is cut once; the merge above joins
-// only lines on exactly one line. Nothing found leaves the lines as they were.
+// Drops the lines that run along another nearer than the join distance (two
+// panes sharing a side, each drawing it: a turned drawing's corners kept to
+// 0.001 off one line, or the copies drawn a hundredth or two apart) and cuts
+// back those that run along part of one, so that the stretch is cut once; the
+// merge above joins only lines on exactly one line. Nothing found leaves the
+// lines as they were.
 void BrimlightShape_DropLinesAlongOthers(TBrimlight_Shape& s);
 TSegmentList BrimlightShape_LinesToNodes(const TBrimlight_Shape& s);
 void BrimlightShape_NodesToLines(TBrimlight_Shape& s, const TSegmentList& list);

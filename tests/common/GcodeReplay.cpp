@@ -383,7 +383,9 @@ GReplay ReplayCommaNc(const std::string& text) {
 }
 
 std::string StrokesCutTwice(const std::vector<GStroke>& strokes, double tol) {
-  constexpr double kSame = 0.02;  // programs round to 0.01
+  // Scores nearer than the narrowest cut leave no glass between: one stretch
+  // cut twice (programs round to 0.01, which moves a score by under that).
+  constexpr double kSame = 0.05;
   std::ostringstream faults;
   auto name = [](size_t i, const GStroke& s) {
     std::ostringstream o;

@@ -64,8 +64,8 @@ std::string SeparationFaults(const std::vector<GStroke>& strokes, const std::vec
 GReplay ReplayCommaNc(const std::string& text);
 
 // Stretches the knife cuts more than once: two straight strokes along one line
-// or two arcs of one circle sharing more than `tol` mm, one line each; empty
-// when every stretch is cut once.
+// or two arcs of one circle (nearer than the narrowest cut) sharing more than
+// `tol` mm, one line each; empty when every stretch is cut once.
 std::string StrokesCutTwice(const std::vector<GStroke>& strokes, double tol = 0.1);
 
 }  // namespace vetrix::test

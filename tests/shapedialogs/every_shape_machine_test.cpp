@@ -310,17 +310,22 @@ TEST_P(EveryShapeKnifePath, GangsAndDrawingsCutOnlyAlongTheGlass) {
 // fanlight whose ring segments share parts of the half disc's arc, turned or
 // not, as polylines or LINEs and ARCs; two panes sharing an arc drawn with
 // the same 64 segments; a lower pane beside a taller one, and a ring of four,
-// turned in CAD so that their common corners lie a thousandth off one line),
-// and a pane of LINEs each run 1 mm past a corner. In the G-code and the
-// comma-separated NC program every stretch is cut once (never an arc run
-// there and back with the knife down), and only along the glass; the pane of
-// LINEs is ordered on the glass it is cut from.
+// turned in CAD so that their common corners lie a thousandth off one line;
+// two panes whose common side, straight or bulging, each draws 0.01 to 0.04
+// mm from the other's, turned or not), and a pane of LINEs each run 1 mm
+// past a corner. In the G-code and the comma-separated NC program every
+// stretch is cut once (never an arc run there and back with the knife down,
+// nor a side scored twice a hair apart), and only along the glass; the pane
+// of LINEs is ordered on the glass it is cut from.
 TEST_F(EveryShapeMachineTest, DrawingsOfPanesSharingArcsAndSidesCutEachStretchOnce) {
   for (const char* edge : {"0", "10"})
     for (const char* drawing : {"panes_sharing_an_arc.dxf", "panes_sharing_a_bulge.dxf", "fanlight.dxf",
                                 "fanlight_turned37.dxf", "fanlight_lines.dxf", "arcs_shared_poly64.dxf",
-                                "lower_pane_turned37.dxf",
-                                "ring_of_four_panes_turned37.dxf", "overrun_pinwheel_100.dxf"})
+                                "lower_pane_turned37.dxf", "ring_of_four_panes_turned37.dxf",
+                                "panes_hair_apart.dxf", "lower_pane_hair_apart_020.dxf",
+                                "lower_pane_hair_apart_010_turned37.dxf", "panes_hair_apart_040_turned157.dxf",
+                                "panes_sharing_a_bulge_hair_apart_020.dxf",
+                                "panes_sharing_a_bulge_hair_apart_030_turned37.dxf", "overrun_pinwheel_100.dxf"})
       ASSERT_NO_FATAL_FAILURE(Add(&MakeShapeDialog<TImportGraph>, edge, drawing));
   for (size_t k = 0; k < names_.size(); ++k)
     if (names_[k].find("overrun_pinwheel") != std::string::npos) {

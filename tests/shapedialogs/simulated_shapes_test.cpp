@@ -28,9 +28,12 @@
 // piece grown by the size of its grinding on every edge, whatever its sign
 // (for the library's shapes, the outline its dialog cuts unground);
 // drawings of panes are ordered on the glass their corners take, and what
-// two panes share is cut once in the comma-separated NC program (read back);
+// two panes share is cut once in the comma-separated NC and the G-code
+// programs (read back);
 // ganged sectors and copies are cut as many as the count field shows after the add,
-// a row on no more glass than its sectors or copies side by side; a work
+// a row on no more glass than its sectors or copies side by side; sectors
+// ganged on more glass than the same sectors ordered one by one (one added
+// alone after the gang) are told so by their dialog, and on less are not; a work
 // sheet of the earlier version opens with every free curve cut as it was
 // saved or named with how far it moved, on an order row that holds it, and so
 // does its result file, naming every piece whose cut outgrows its place; a
@@ -1216,14 +1219,11 @@ for line in open(sys.argv[1]):
   return paths;
 }
 
-// The comma-separated NC program of one sheet holding the order's last shape
-// `s` alone on its glass, read back by an independent reader: the stretches
-// the knife cuts more than once, "" when none (or what could not be read).
+// The comma-separated NC and the G-code program of one sheet holding the
+// order's last shape `s` alone on its glass, each read back by an independent
+// reader: the stretches the knife cuts more than once, "" when none (or what
+// could not be read).
 std::string CutTwiceOnItsGlass(TSpecialShapes& shapes, const TBrimlight_Shape& s) {
-  TMachineJob job;
-  job.Machine.MachineType = 13;
-  job.Shapes = &shapes;
-  BrimlightShape_PrepareContours(*shapes.back(), job.Machine);
   const double l = s.MaterialLength, w = s.MaterialWidth;
   TBigpeice sheet;
   sheet.SheetLength = sheet.ResultLength = sheet.ResultUsableLength = std::ceil(l) + 100;
@@ -1233,11 +1233,20 @@ std::string CutTwiceOnItsGlass(TSpecialShapes& shapes, const TBrimlight_Shape& s
   sheet.BestStrips.resize(1);
   sheet.BestStrips[0].Depth = w;
   sheet.BestStrips[0].Rects = {Block(0, 0, l, w, l, w, s.Id), TFill_Rectangle{}};
-  StringSink out;
-  Bigpeice_WritePathProgram(sheet, job, *MakeNcCommaWords(), out);
-  const GReplay r = ReplayCommaNc(out.text());
-  if (!r.ok) return "the program cannot be read: " + r.error;
-  return StrokesCutTwice(r.strokes);
+  std::string twice;
+  for (const bool gcode : {false, true}) {
+    TMachineJob job;
+    job.Machine.MachineType = gcode ? 9 : 13;
+    job.Shapes = &shapes;
+    BrimlightShape_PrepareContours(*shapes.back(), job.Machine);
+    StringSink out;
+    Bigpeice_WritePathProgram(sheet, job, gcode ? *MakeGcodeWords(false, true) : *MakeNcCommaWords(), out);
+    const GReplay r = gcode ? ReplayGcode(out.text()) : ReplayCommaNc(out.text());
+    const char* program = gcode ? "G-code: " : "comma NC: ";
+    if (!r.ok) return program + ("the program cannot be read: " + r.error);
+    if (const std::string t = StrokesCutTwice(r.strokes); !t.empty()) twice += program + t;
+  }
+  return twice;
 }
 
 // Reads the drawing through the import dialog's "读入DXF", types the edges,
@@ -1294,33 +1303,80 @@ double LeavesGlass(const TBrimlight_Shape& s) {
   return leaves;
 }
 
-// Ganged sectors typed into their dialog and added to the order: "" when
-// every invariant holds, else what broke. The order row holds as many sectors
-// as the count field shows after the add (a count that does not fit may be
-// written back), every sector within its glass; a row takes no more glass
-// along it than its sectors laid side by side; a row is refused as too large
-// only where its sectors side by side are.
-std::string AddGangedSectors(World& w, const ShapeAction& a) {
-  constexpr double kTolerance = 0.05;  // mm
+// What the sector dialog says where a gang takes more glass than its sectors
+// ordered one by one.
+constexpr const char* kGangTakesMoreGlass = "组拼后的材料面积大于各个扇形单独下料的材料面积之和。";
+
+// Opens the sector dialog `a.builder`, types the action's sectors with
+// `count` in the count field, lays them by its 组拼方向 way and adds them
+// to the order: "" when taken, else what the program said ("no …" where the
+// dialog lacks what the day types). `fan`, `alongY`: the way chosen; `shown`:
+// the count field after the add; `told`: every message of the add.
+std::string TypeSectors(World& w, const ShapeAction& a, double count, bool& fan, bool& alongY, int& shown,
+                        std::vector<std::string>& told) {
   std::unique_ptr<TShapeDialog> d = kAllShapeDialogs[a.builder](w.context);
   d->show();
   const std::vector<QRadioButton*> ways = RadiosIn(*d, "组拼方向");
   if (ways.size() != 3) return "the dialog shows " + std::to_string(ways.size()) + " ways to gang";
   QRadioButton* way = ways[a.direction];
   QTest::mouseClick(way, Qt::LeftButton, {}, QPoint(8, way->height() / 2));
-  const bool fan = way->text() == QString::fromUtf8("旋转");
-  const bool alongY = way->text() == QString::fromUtf8("竖向");
+  fan = way->text() == QString::fromUtf8("旋转");
+  alongY = way->text() == QString::fromUtf8("竖向");
   for (const auto& [edit, value] : std::vector<std::pair<const char*, double>>{
            {"Edit1", a.edges[0]}, {"Edit2", a.edges[1]}, {"Edit3", a.edges[2]}, {"Edit4", a.edges[3]},
-           {"Edit6", a.h1}, {"Edit7", a.w1}, {"Edit21", a.w2}, {"Edit22", a.h2}}) {
+           {"Edit6", a.h1}, {"Edit7", a.w1}, {"Edit21", count}, {"Edit22", a.h2}}) {
     auto* e = qobject_cast<QLineEdit*>(d->Control(edit));
     if (!e) return std::string("no field ") + edit;
     e->clear();
     QTest::keyClicks(e, QString::fromStdString(Typed5(value)));
   }
-  const size_t before = w.app.SpecialShapes.size();
   const std::string said = AddToOrder(w, *d);
-  const int shown = d->Text("Edit21").empty() ? 0 : std::stoi(d->Text("Edit21"));
+  shown = d->Text("Edit21").empty() ? 0 : std::stoi(d->Text("Edit21"));
+  told.clear();
+  for (const auto& m : w.services.Messages()) told.push_back(m.text);
+  return said;
+}
+
+// The gang just added against the same sectors ordered one by one (one
+// sector alone typed into the dialog and added): "" when the gang takes no
+// more glass than they do, or takes more and the dialog said so; else what
+// broke (more glass untold, or told where it takes no more).
+std::string GangAgainstSingles(World& w, const ShapeAction& a, int shown, const std::vector<std::string>& told) {
+  constexpr double kShare = 1e-6;  // of the glass: the sizes as kept
+  const TBrimlight_Shape& gang = *w.app.SpecialShapes.back();
+  const double ganged = gang.MaterialLength * gang.MaterialWidth;
+  bool fan = false, alongY = false;
+  int one = 0;
+  std::vector<std::string> saidAlone;
+  if (const std::string said = TypeSectors(w, a, 1, fan, alongY, one, saidAlone); !said.empty())
+    return "one of the sectors alone was refused: " + said;
+  const TBrimlight_Shape& single = *w.app.SpecialShapes.back();
+  const double alone = shown * single.MaterialLength * single.MaterialWidth;
+  const bool says = std::find(told.begin(), told.end(), kGangTakesMoreGlass) != told.end();
+  const std::string sizes = "the " + std::to_string(shown) + " sectors ganged take " + Typed(gang.MaterialLength) +
+                            " x " + Typed(gang.MaterialWidth) + " of glass, ordered one by one " +
+                            std::to_string(shown) + " x " + Typed(single.MaterialLength) + " x " +
+                            Typed(single.MaterialWidth);
+  if (ganged > alone * (1 + kShare) && !says) return sizes + ", and the dialog does not say so";
+  if (ganged < alone * (1 - kShare) && says) return sizes + ", yet the dialog says the gang takes more";
+  return "";
+}
+
+// Ganged sectors typed into their dialog and added to the order: "" when
+// every invariant holds, else what broke. The order row holds as many sectors
+// as the count field shows after the add (a count that does not fit may be
+// written back), every sector within its glass; a gang that takes more glass
+// than its sectors ordered one by one is told so, and one that takes less is
+// not; a row takes no more glass along it than its sectors laid side by side;
+// a row is refused as too large only where its sectors side by side are.
+std::string AddGangedSectors(World& w, const ShapeAction& a) {
+  constexpr double kTolerance = 0.05;  // mm
+  bool fan = false, alongY = false;
+  int shown = 0;
+  std::vector<std::string> told;
+  const size_t before = w.app.SpecialShapes.size();
+  const std::string said = TypeSectors(w, a, a.w2, fan, alongY, shown, told);
+  if (said.starts_with("no field ") || said.starts_with("the dialog shows ")) return said;
   // The sectors side by side: each its chord's width (a full diameter from
   // half a turn), with the spacing between neighbours.
   const double half = std::min(a.w1, 180.0) * kPi / 360;
@@ -1338,24 +1394,27 @@ std::string AddGangedSectors(World& w, const ShapeAction& a) {
            std::to_string(s.Arcs.size());
   const double leaves = LeavesGlass(s);
   if (leaves > kTolerance) return "a sector leaves the glass its order row holds by " + Typed(leaves) + " mm";
-  if (fan || shown < 2 || a.w1 >= 180) return "";
-  // Each sector's own extent along the row: its apex (the arc's centre) and its arc.
-  double own = 0;
-  for (const TCircle_Arc_Record& arc : s.Arcs) {
-    double lo = alongY ? arc.Centre.Y : arc.Centre.X, hi = lo;
-    for (int k = 0; k <= 90; ++k) {
-      const double t = (arc.StartDeg + (arc.EndDeg - arc.StartDeg) * k / 90) * kPi / 180;
-      const double v = alongY ? arc.Centre.Y + arc.Radius * std::sin(t) : arc.Centre.X + arc.Radius * std::cos(t);
-      lo = std::min(lo, v), hi = std::max(hi, v);
+  // The row along its way against its sectors side by side (not for a fan,
+  // one sector or sectors of half a turn and more, which no row lays).
+  if (!fan && shown >= 2 && a.w1 < 180) {
+    // Each sector's own extent along the row: its apex (the arc's centre) and its arc.
+    double own = 0;
+    for (const TCircle_Arc_Record& arc : s.Arcs) {
+      double lo = alongY ? arc.Centre.Y : arc.Centre.X, hi = lo;
+      for (int k = 0; k <= 90; ++k) {
+        const double t = (arc.StartDeg + (arc.EndDeg - arc.StartDeg) * k / 90) * kPi / 180;
+        const double v = alongY ? arc.Centre.Y + arc.Radius * std::sin(t) : arc.Centre.X + arc.Radius * std::cos(t);
+        lo = std::min(lo, v), hi = std::max(hi, v);
+      }
+      own += hi - lo;
     }
-    own += hi - lo;
+    const double edges = alongY ? s.BreakBottom + s.BreakTop : s.BreakLeft + s.BreakRight;
+    const double glass = alongY ? s.MaterialWidth : s.MaterialLength;
+    const double laid = own + (shown - 1) * a.h2 + edges;
+    if (glass > laid + kTolerance)
+      return "the row takes " + Typed(glass) + " mm of glass along it, its sectors side by side " + Typed(laid);
   }
-  const double edges = alongY ? s.BreakBottom + s.BreakTop : s.BreakLeft + s.BreakRight;
-  const double glass = alongY ? s.MaterialWidth : s.MaterialLength;
-  const double laid = own + (shown - 1) * a.h2 + edges;
-  if (glass > laid + kTolerance)
-    return "the row takes " + Typed(glass) + " mm of glass along it, its sectors side by side " + Typed(laid);
-  return "";
+  return GangAgainstSingles(w, a, shown, told);
 }
 
 // A free curve whose cut lies `moved` from the run the earlier version cut it
@@ -2150,6 +2209,8 @@ const std::vector<sim::Replay> kReplayedDays = {
     // A pane's overrun kept in its order size; a shared arc cut twice; the
     // copies of a turned pane's shared side cut twice.
     {11, 1, 1}, {15, 3, 3}, {13, 11, 11}, {14, 5, 5}, {343872668, 2, 2},
+    // A shared side cut twice where its two copies lie a hundredth or two apart.
+    {222180747, 7, 7}, {873562031, 17, 17}, {928105274, 16, 16},
 };
 
 TEST(SimulatedDay, ShapesAndFiles) {

@@ -2653,6 +2653,13 @@ TEST(SettingsFiles, ALanguageTextTwoEncodingsReadAsHanziIsReadByTheFilesWordsOrN
     std::vector<std::string> machineEchoes = {};  // lines the writer added to Machine.ini, their bytes
   };
   const std::vector<std::string> big5Echoes = {CodePage("; 參數由廠家調試", "CP950"), CodePage("操作員=張偉", "CP950")};
+  // The texts a UTF-8 editor kept as the letters their GB18030 bytes read as
+  // (片 as Ƭ, 位 as λ), typed again as they were meant.
+  const auto retyped = [](std::string text) {
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\xC6\xAC", "片"}, {"B\xCE\xBB", "B位"}})
+      for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) text.replace(at, from.size(), to);
+    return text;
+  };
   const Case cases[] = {
       {"a Big5 line echoed onto the installed language.ini of GB18030",
        installed + CodePage("*9030*Sim.Text*終點X*終點X*End X*\r\n", "CP950"), "終點X*終點X*End X", {}, big5Echoes},
@@ -2668,6 +2675,18 @@ TEST(SettingsFiles, ALanguageTextTwoEncodingsReadAsHanziIsReadByTheFilesWordsOrN
       {"a name typed in UTF-8 into language.ini a UTF-8 editor saved, LF",
        SavedByUtf8Editor(installed, true) + "*9030*Sim.Text*婕翊*婕翊*Jie Yi*\n", "**Jie Yi",
        {editorNote, "language.ini 第818行的文字“濠曠繆”读不准"}},
+      // cmd's GBK echo of a name (睢瑄 reads 謘泉 in Big5) onto language.ini
+      // a UTF-8 editor spoilt and Notepad saved as UTF-8 with BOM with names
+      // of rarer hanzi, then a Big5 line a Traditional Chinese Windows
+      // echoed: which Windows echoed the name nothing tells.
+      {"a GBK name echoed onto a spoilt language.ini of UTF-8 with BOM beside a Big5 line echoed after it",
+       "\xEF\xBB\xBF" + retyped(SavedByUtf8Editor(installed + Utf8ToGb18030("*9040*Sim.Text*3×4 µm*3×4 µm*Glass*\r\n"), false)) +
+           "*9027*Sim.Text*Glass*Glas*Température*\r\n*9031*Sim.Text*绿玻 lǜ bō*玻璃*Glass*\r\n"
+           "*9032*Sim.Text*炜濉*炜濉*Wei Sui*\r\n*9033*Sim.Text*嵊昶*嵊昶*Sheng Chang*\r\n"
+           "*9034*Sim.Text*郫邳*郫邳*Pi Pi*\r\n*9035*Sim.Text*婧茜*婧茜*Jing Qian*\r\n*9036*Sim.Text*浠琰*浠琰*Xi Yan*\r\n"
+           "*9037*Sim.Text*峤睢*峤睢*Qiao Sui*\r\n*9038*Sim.Text*祎邛*祎邛*Yi Qiong*\r\n*9039*Sim.Text*锴茜*锴茜*Kai Qian*\r\n" +
+           Utf8ToGbk("*9030*Sim.Text*睢瑄*睢瑄*Sui Xuan*\r\n") + CodePage("*9024*Sim.Text*玻璃*切割*±0.5 mm*\r\n", "CP950"),
+       "**Sui Xuan", {editorNote, "language.ini 第829行的文字“謘泉”读不准"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -3445,6 +3464,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // little-endian line glued onto big-endian Unicode (11006/4 and 8401/4
     // catch it too), its mark glued onto a UTF-8 line.
     {12604, 28, 28}, {12601, 0, 0},
+    // A GBK name echoed onto a file of UTF-8 read in Big5, unnamed, once a
+    // Big5 line was echoed after it.
+    {7301, 31, 31},
 };
 
 TEST(SimulatedDay, SettingsFiles) {

@@ -3467,6 +3467,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // A GBK name echoed onto a file of UTF-8 read in Big5, unnamed, once a
     // Big5 line was echoed after it.
     {7301, 31, 31},
+    // Machine.ini spoilt by a UTF-8 editor, saved as ANSI, then misread in a
+    // Western page and saved as UTF-8, not named as spoilt.
+    {669427285, 2, 2},
 };
 
 TEST(SimulatedDay, SettingsFiles) {

@@ -914,14 +914,17 @@ struct World {
     if (!ec) names[i] = a.renamedTo;
   }
 
+  // Whether the line is one of `key`, as its reader sees the key.
+  static bool SetsKey(const std::string& line, const std::string& key) {
+    const size_t eq = KeyEnd(line);
+    return eq != std::string::npos && TrimBlanks(SeenKey(line.substr(0, eq))) == key;
+  }
+
   // The editor's save switches the option on: its one line "key=0" set to 1
   // (a file holding the key on several lines, or spoilt, is left so).
   bool SwitchOnByHand(const Action& a, std::vector<std::string>& all) const {
     if (a.switchedOn.empty()) return false;
-    const auto keyed = [&](const std::string& l) {
-      const size_t eq = KeyEnd(l);
-      return eq != std::string::npos && TrimBlanks(SeenKey(l.substr(0, eq))) == a.switchedOn;
-    };
+    const auto keyed = [&](const std::string& l) { return SetsKey(l, a.switchedOn); };
     if (std::count_if(all.begin(), all.end(), keyed) != 1) return false;
     const auto at = std::find_if(all.begin(), all.end(), keyed);
     if (*at != a.switchedOn + "=0") return false;
@@ -1628,10 +1631,7 @@ struct World {
   std::optional<std::string> JudgeHandOptions(const Seen& seen, const std::string& said) const {
     std::map<int, std::vector<std::string>> standing;  // by group: the options whose line stands as set
     for (const std::string& key : byHand) {
-      const auto keyed = [&](const std::string& l) {
-        const size_t eq = KeyEnd(l);
-        return eq != std::string::npos && TrimBlanks(SeenKey(l.substr(0, eq))) == key;
-      };
+      const auto keyed = [&](const std::string& l) { return SetsKey(l, key); };
       auto& group = standing[HandOptionOf(key)->group];
       if (std::count_if(lines[1].begin(), lines[1].end(), keyed) == 1 &&
           std::find(lines[1].begin(), lines[1].end(), key + "=1") != lines[1].end() &&

@@ -82,7 +82,10 @@
 //     GB18030 and Big5 read alike near, is read by the words the file's
 //     other lines hold, else named
 //     (SettingsFiles.ALanguageTextTwoEncodingsReadAsHanziIsReadByTheFilesWordsOrNamed,
-//     LableIni.AFileTheSaveRefusesWholeIsNamedSoAtTheStart).
+//     LableIni.AFileTheSaveRefusesWholeIsNamedSoAtTheStart). In a file of
+//     UTF-8 that another line shows to hold Big5, a line reading as text in
+//     GB18030 and in Big5 alike is named (ReadsAsTextOfEitherWindows: the
+//     same test).
 //     SettingsFiles.EachFileIsReadInTheEncodingItWasEditedInAndRewrittenWithEveryKey.
 //  3. A line is "[section]" or "key=value", split at its first = (or the ＝
 //     an input method types): a value is never cut. Blanks around a key or

@@ -1012,6 +1012,15 @@ struct Reading {
   bool voted = false;  // its readings differ and it chose one
 };
 
+// Whether an 8-bit line that is no UTF-8 text reads as text in GB18030 and in
+// Big5 alike, two texts that differ: cmd's echo of a Simplified or of a
+// Traditional Windows, which its bytes do not tell (a GBK 睢瑄 reads 謘泉 in
+// Big5, each near to what people write).
+bool ReadsAsTextOfEitherWindows(const Reading& r) {
+  return !(r.valid[kUtf8] && !r.noSense[kUtf8]) && r.valid[kGb] && !r.noSense[kGb] && r.valid[kBig5] &&
+         !r.noSense[kBig5] && r.text[kGb] != r.text[kBig5];
+}
+
 }  // namespace
 
 TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown& known) {
@@ -1151,6 +1160,7 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // (A line a proof of UTF-8 reads as UTF-8 text is read so: it proves no Big5.)
   bool utf8Proven = bom || (anyEight && allUtf8 && utf8Sense);
   int big5Proof = 0, unownedGb = 0, unownedUtf8 = 0;
+  std::vector<bool> provesBig5(pieces.size(), false);
   for (size_t i = 0; i < pieces.size(); ++i) {
     const Reading& r = readings[i];
     if (pieces[i].utf16 || !r.voted || std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; }))
@@ -1159,7 +1169,7 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
       ++unownedUtf8;
       continue;
     }
-    if (r.chosen == kBig5 && !gb18030Too(i)) ++big5Proof;
+    if (r.chosen == kBig5 && !gb18030Too(i)) ++big5Proof, provesBig5[i] = true;
     if (r.chosen == kGb) ++unownedGb;
     if (r.chosen == kUtf8) ++unownedUtf8;
   }
@@ -1309,6 +1319,13 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
       // 漵t), cannot be told, and is named.
       if (editorSaved && chosen != kUtf8 && text(r, kUtf8) && r.text[chosen] != r.text[kUtf8] &&
           HanziAndAscii(r.text[kUtf8])) {
+        editorKept[i] = kGuess;
+        continue;
+      }
+      // In a file of UTF-8 that another line shows to hold a Big5 writer's
+      // text, such a line may be either Windows' echo: named, however much
+      // nearer to text one reading is (its rarer hanzi are a name's).
+      if (utf8Proven && ReadsAsTextOfEitherWindows(r) && big5Proof > (provesBig5[i] ? 1 : 0)) {
         editorKept[i] = kGuess;
         continue;
       }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTimer>
 #include <iconv.h>
 
@@ -500,7 +501,47 @@ struct Action {
   // An editor's save or a shell's append onto Machine.ini or Vetrix.ini
   // while the program runs, then its 退出.
   bool whileRunning = false;
+  // A Notepad save of Vetrix.ini also switches this option on by hand (its
+  // line set to 1), its radio twin left as it was.
+  std::string switchedOn;
+  // Before the write, the file is brought over from another computer named
+  // so (another letter case).
+  std::string renamedTo;
+  // After a Notepad save without its last line end, Windows PowerShell 5.1
+  // >> glues this writer's line onto that line (Exit: none).
+  Writer gluedBy = Writer::Exit;
+  Line glued;
 };
+
+// The options of Vetrix.ini a technician switches on by hand, with their
+// buttons and the group of buttons they are one choice of. The cut
+// directions are not among them: their buttons set the cut priority as well,
+// which the start's clicks then write (the fixed settings test holds them).
+struct HandOption {
+  const char* key;
+  const char* button;
+  int group;
+};
+constexpr HandOption kHandOptions[] = {
+    {"长边切割优先", "RadioButton5", 0}, {"短边切割优先", "RadioButton6", 0}, {"边料靠上", "RadioButton1", 1},
+    {"边料靠左", "RadioButton3", 2},     {"1个每页", "RadioButton11", 3},    {"2个每页", "RadioButton12", 3},
+    {"6个每页", "RadioButton44", 3},     {"12个每页", "RadioButton27", 3},   {"单页", "RadioButton15", 4},
+    {"彩色", "RadioButton16", 5},        {"材料总金额", "RadioButton18", 6}, {"切割尺寸", "RadioButton29", 7},
+    {"不超过库存", "RadioButton31", 8},  {"每类型各一", "RadioButton33", 9}, {"设定类型数", "RadioButton34", 9},
+    {"开启全优化", "RadioButton35", 10}, {"输入格式", "RadioButton37", 11}, {"短前长后", "RadioButton39", 11},
+    {"序号顺序", "RadioButton42", 12}};
+const HandOption* HandOptionOf(const std::string& key) {
+  for (const HandOption& o : kHandOptions)
+    if (key == o.key) return &o;
+  return nullptr;
+}
+
+// The names a folder brought over from another computer gives the files
+// (an archiver or a copy through a FAT stick that changes letter case).
+const std::vector<std::string> kOtherCaseNames[4] = {{"machine.ini", "MACHINE.INI", "Machine.INI"},
+                                                      {"vetrix.ini", "VETRIX.INI", "VETRIX.ini"},
+                                                      {"lable.ini", "LABLE.INI", "Lable.INI"},
+                                                      {"Language.ini", "LANGUAGE.INI", "language.INI"}};
 
 // The language texts Notepad saves with the mark: the phrase, then eight
 // names of two rarer hanzi (Simplified and Traditional alike, the pinyin in
@@ -596,7 +637,10 @@ Line GluedKeyLine(const Action& a) {
 
 std::string DescribeWrite(const Action& a);
 std::string Describe(const Action& a) {
-  return DescribeWrite(a) + (StartsAfter(a.writer) ? ", then " + std::string(WriterName(Writer::Exit)) : "");
+  const std::string moved = a.renamedTo.empty() ? ""
+                            : "the working folder is brought over with " + std::string(kFileNames[static_cast<int>(a.file)]) +
+                                  " named " + a.renamedTo + ", then ";
+  return moved + DescribeWrite(a) + (StartsAfter(a.writer) ? ", then " + std::string(WriterName(Writer::Exit)) : "");
 }
 std::string DescribeWrite(const Action& a) {
   if (a.writer == Writer::Exit) return WriterName(a.writer);
@@ -644,7 +688,37 @@ std::string DescribeWrite(const Action& a) {
   std::string s = std::string(a.whileRunning ? "while the program runs, " : "") + WriterName(a.writer) + " " +
                   kFileNames[static_cast<int>(a.file)];
   if (Rewrites(a.writer)) s += a.lastLineEnd ? " (last line ended)" : " (no line end after the last line)";
-  return s + ", adding: " + a.line.text + (a.whileRunning ? ", then 退出" : "");
+  const std::string hand = a.switchedOn.empty() ? "" : " and switching " + a.switchedOn + "=1 by hand, its twin left as it was";
+  const std::string glued = a.gluedBy == Writer::Exit ? "" : ", then " + std::string(WriterName(a.gluedBy)) + " adds: " + a.glued.text;
+  return s + ", adding: " + a.line.text + hand + glued + (a.whileRunning ? ", then 退出" : "");
+}
+
+// What a plant also does by hand with an action's file, drawn from its own
+// source (the day's other draws stay as they were): one Notepad save of
+// Vetrix.ini in three switches an option on beside its twin; one write in
+// thirty finds the file brought over named in another letter case.
+void DrawByHand(Action& a) {
+  if (a.writer == Writer::Exit) return;
+  std::mt19937_64 hand(a.pick ^ 0x5eed0f4a2d1ULL);
+  if (Rewrites(a.writer) && a.file == File::Vetrix && hand() % 3 == 0)
+    a.switchedOn = kHandOptions[hand() % std::size(kHandOptions)].key;
+  if (hand() % 30 == 0) {
+    const std::vector<std::string>& names = kOtherCaseNames[static_cast<int>(a.file)];
+    a.renamedTo = names[hand() % names.size()];
+  }
+  // Windows PowerShell 5.1 >> onto the last line a Notepad save left without
+  // its line end: little-endian onto big-endian Unicode (one in two), with
+  // its mark onto 8-bit text (one in four). A key of the file or another
+  // writer's key; the exit must write no line end inside either line.
+  if (!Rewrites(a.writer) || a.lastLineEnd || a.file == File::Language) return;
+  const bool bigEndian = a.writer == Writer::NotepadUtf16Be;
+  if (!(bigEndian ? hand() % 2 == 0 : Family(a.writer) <= 2 && hand() % 4 == 0)) return;
+  a.gluedBy = bigEndian ? Writer::PowerShell5 : Writer::PowerShell5Mark;
+  const std::string n = std::to_string(10 + hand() % 90);
+  const Line own = a.file == File::Machine  ? Setting("直线切割速度", n + "000")
+                   : a.file == File::Vetrix ? Setting("优化时间限制", n)
+                                            : Setting("标签宽度", n);
+  a.glued = hand() % 2 ? own : Line{kUnknownKeys[hand() % kUnknownKeys.size()], {}, {}};
 }
 
 Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
@@ -717,6 +791,7 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
   // writes happen while the program runs.
   a.whileRunning = (Rewrites(a.writer) || a.writer == Writer::PowerShell5 || a.writer == Writer::PowerShell5Mark) &&
                    (a.file == File::Machine || a.file == File::Vetrix) && (a.pick >> 40) % 2;
+  DrawByHand(a);
   return a;
 }
 
@@ -727,6 +802,7 @@ struct Seen {
   double speed = 0, pressure = 0;
   std::string folder, timeLimit, labelWidth, hash;
   std::map<int, std::string> texts;  // language ids looked at: their three columns
+  std::map<std::string, bool> handOptions;  // the options switched by hand: whether their button is checked
 };
 
 Seen StartLookAndExit(test::UiFixture& f, const std::vector<int>& ids) {
@@ -738,6 +814,8 @@ Seen StartLookAndExit(test::UiFixture& f, const std::vector<int>& ids) {
     seen.hash = App().Machine.AccessCodeHash;
     seen.timeLimit = Forms().DataInput->Control<QLineEdit>("Edit8")->text().toStdString();
     seen.labelWidth = TLabel_Cad::LoadSettings(TLabel_Cad::LayoutFile(App().workFolder)).LabelWidth;
+    for (const HandOption& o : kHandOptions)
+      seen.handOptions[o.key] = Forms().DataInput->Control<QRadioButton>(o.button)->isChecked();
     App().Language.EnsureLoaded();
     for (int id : ids) {
       std::string all;
@@ -815,8 +893,44 @@ struct World {
   // what reads them next, and no writer adds to them until its exit has
   // written them whole (it never writes Lable.ini or language.ini).
   bool cutOpen[4] = {false, false, false, false};
+  // The files' names in the working folder (brought over in another case).
+  std::string names[4] = {kFileNames[0], kFileNames[1], kFileNames[2], kFileNames[3]};
+  // The options of Vetrix.ini switched on by hand, in turn.
+  std::vector<std::string> byHand;
 
-  std::filesystem::path Path(File file) const { return f.Home() / kFileNames[static_cast<int>(file)]; }
+  std::filesystem::path Path(File file) const { return f.Home() / names[static_cast<int>(file)]; }
+
+  // Whether the start said `text` of file i, named as the folder holds it or
+  // by the program's name of it (one file either way).
+  bool SaidOf(const std::vector<std::string>& said, int i, const std::string& text) const {
+    return Named(said, names[i] + text) || Named(said, kFileNames[i] + text);
+  }
+
+  // The file brought over from another computer named in another case.
+  void Rename(const Action& a) {
+    const int i = static_cast<int>(a.file);
+    std::error_code ec;
+    std::filesystem::rename(Path(a.file), f.Home() / a.renamedTo, ec);
+    if (!ec) names[i] = a.renamedTo;
+  }
+
+  // Whether the line is one of `key`, as its reader sees the key.
+  static bool SetsKey(const std::string& line, const std::string& key) {
+    const size_t eq = KeyEnd(line);
+    return eq != std::string::npos && TrimBlanks(SeenKey(line.substr(0, eq))) == key;
+  }
+
+  // The editor's save switches the option on: its one line "key=0" set to 1
+  // (a file holding the key on several lines, or spoilt, is left so).
+  bool SwitchOnByHand(const Action& a, std::vector<std::string>& all) const {
+    if (a.switchedOn.empty()) return false;
+    const auto keyed = [&](const std::string& l) { return SetsKey(l, a.switchedOn); };
+    if (std::count_if(all.begin(), all.end(), keyed) != 1) return false;
+    const auto at = std::find_if(all.begin(), all.end(), keyed);
+    if (*at != a.switchedOn + "=0") return false;
+    *at = a.switchedOn + "=1";
+    return true;
+  }
 
   bool Prepare() {
     if (!f.ok) return false;
@@ -1031,6 +1145,16 @@ struct World {
 
   void Write(const Action& a) {
     if (cutOpen[static_cast<int>(a.file)]) return;
+    if (a.gluedBy != Writer::Exit) {
+      Action save = a, shell = a;
+      save.gluedBy = shell.gluedBy = Writer::Exit;
+      Write(save);
+      shell.writer = a.gluedBy;
+      shell.line = a.glued;
+      shell.switchedOn.clear();
+      Write(shell);
+      return;
+    }
     // Notepad's ANSI save, then the editor that reads the file as UTF-8
     // saves it (in UTF-8, or in code page 936).
     if (a.writer == Writer::AnsiThenUtf8Editor || a.writer == Writer::AnsiThenUtf8EditorInGbk) {
@@ -1159,8 +1283,10 @@ struct World {
       for (const std::string& l : lines[i]) CodePage(l + a.line.text, "CP950", &lossless);
       if (!lossless) return;
     }
+    bool switched = false;
     if (Rewrites(a.writer)) {
       std::vector<std::string> all = lines[i];
+      switched = SwitchOnByHand(a, all);
       all.push_back(a.line.text);
       std::string text = JoinLinesCrlf(all);
       if (!a.lastLineEnd) text.resize(text.size() - 2);
@@ -1172,6 +1298,10 @@ struct World {
       // What the writer could not hold is gone from the settings it set.
       for (Line& s : settings[i])
         if (std::find(lines[i].begin(), lines[i].end(), s.text) == lines[i].end()) s.key.clear(), s.mustName = false;
+      if (switched) {
+        settings[i].push_back(Line{a.switchedOn + "=1", a.switchedOn, "1"});
+        byHand.push_back(a.switchedOn);
+      }
     } else {
       const char* end = a.writer == Writer::LinuxEcho ? "\n" : a.writer == Writer::LinuxPrintf ? "" : "\r\n";
       // Onto a last line without its line end, text of the same encoding
@@ -1187,14 +1317,18 @@ struct World {
       // Nor onto a line cut inside a character: the bytes glued on may
       // complete it otherwise.
       if (glued && !lines[i].empty() && lines[i].back().find("\xEF\xBF\xBD") != std::string::npos) return;
-      // PowerShell's mark is played onto 8-bit text ended by its line end:
-      // onto UTF-16 it writes none.
-      if (a.writer == Writer::PowerShell5Mark && (glued || SettingsFileIsUtf16(bytes))) return;
+      // PowerShell's mark is played onto 8-bit text, after its line end or
+      // glued onto its last line: onto UTF-16 it writes none.
+      if (a.writer == Writer::PowerShell5Mark && SettingsFileIsUtf16(bytes)) return;
       const auto eight = [](int family) { return family <= 2 || family >= 5; };
       // Nor is a line of a Western, Central European, Cyrillic or Turkish
       // code page glued onto one of UTF-16: any byte of those pages is a
       // character, so no reader can tell where the UTF-16 text ends.
-      if (glued && (lastFamily[i] < 0 || (Family(a.writer) != lastFamily[i] && eight(Family(a.writer)) == eight(lastFamily[i])) ||
+      // PowerShell's little-endian line glued onto Notepad's big-endian text
+      // is played: its line reads whole to its own CR LF.
+      const bool otherOrder = Family(a.writer) == 3 && lastFamily[i] == 4;
+      if (glued && (lastFamily[i] < 0 ||
+                    (Family(a.writer) != lastFamily[i] && eight(Family(a.writer)) == eight(lastFamily[i]) && !otherOrder) ||
                     (OtherPage(a.writer) && lastFamily[i] != Family(a.writer))))
         return;
       bytes += Encode(a.writer, a.line.text + end, &held);
@@ -1274,7 +1408,8 @@ struct World {
     // as it is, for fear its rewrite would read otherwise, is a reader that
     // cannot tell these writers' lines apart.
     for (int i = 0; i < 3; ++i)
-      if (Named(seen.said, SettingsFileNotWrittenBackText(kFileNames[i], false)))
+      if (Named(seen.said, SettingsFileNotWrittenBackText(names[i], false)) ||
+          Named(seen.said, SettingsFileNotWrittenBackText(kFileNames[i], false)))
         if (auto m = New(std::string(kFileNames[i]) + ": left unwritten, its rewrite would read otherwise;\n  said:" + said)) return m;
     // The plant's code stays in force or the parameters stay locked, said at
     // the start; the shipped code never stands in for a code not read.
@@ -1298,8 +1433,8 @@ struct World {
     // Such a file is named as one an editor spoilt, not as stray lines.
     for (int i = 0; i < 3; ++i)
       if (const std::string savedIn = SpoiltSavedIn(i);
-          !savedIn.empty() && !Named(seen.said, std::string(kFileNames[i]) + " 被一个按 UTF-8 打开的编辑器保存过") &&
-          !Named(seen.said, std::string(kFileNames[i]) + " 被一个按另一种编码打开它的编辑器保存过"))
+          !savedIn.empty() && !SaidOf(seen.said, i, " 被一个按 UTF-8 打开的编辑器保存过") &&
+          !SaidOf(seen.said, i, " 被一个按另一种编码打开它的编辑器保存过"))
         if (auto m = New(std::string(kFileNames[i]) + ": the lines of the program an editor spoilt (saved in " + savedIn +
                          ") are not named as such;\n  said:" + said))
           return m;
@@ -1466,7 +1601,7 @@ struct World {
     // only what its writers wrote: a mark there is theirs.
     auto leftAsItIs = [&](int i) {
       return std::any_of(seen.said.begin(), seen.said.end(), [&](const std::string& m) {
-        return m.find(kFileNames[i]) != std::string::npos &&
+        return (m.find(kFileNames[i]) != std::string::npos || m.find(names[i]) != std::string::npos) &&
                (m.find("退出时不改写这个文件") != std::string::npos ||
                 m.find("退出时不会改写这个文件") != std::string::npos ||
                 m.find("退出时没有改写这个文件") != std::string::npos);
@@ -1479,11 +1614,65 @@ struct World {
                          [&](const std::string& l) { return l.find(line) != std::string::npos; }))
           if (auto m = New(std::string(kFileNames[i]) + ": the exit wrote the line “" + line + "”, which no writer wrote;\n  said:" +
                  said)) return m;
+    if (auto m = JudgeHandOptions(seen, said)) return m;
+    if (auto m = JudgeNames()) return m;
     // The program's rewrite is what the files now hold.
     for (int i : {0, 1}) {
       if (first[i] != before[i]) cutOpen[i] = false;
       TakeFile(i, written[i]);
       for (Line& s : settings[i]) s.key.clear(), s.mustName = false;
+    }
+    return std::nullopt;
+  }
+
+  // An option switched on by hand beside its twin is in force, or, where
+  // the technician switched on several of one choice, the start names them;
+  // the exit writes none of them back.
+  std::optional<std::string> JudgeHandOptions(const Seen& seen, const std::string& said) const {
+    std::map<int, std::vector<std::string>> standing;  // by group: the options whose line stands as set
+    for (const std::string& key : byHand) {
+      const auto keyed = [&](const std::string& l) { return SetsKey(l, key); };
+      auto& group = standing[HandOptionOf(key)->group];
+      if (std::count_if(lines[1].begin(), lines[1].end(), keyed) == 1 &&
+          std::find(lines[1].begin(), lines[1].end(), key + "=1") != lines[1].end() &&
+          std::find(group.begin(), group.end(), key) == group.end())
+        group.push_back(key);
+    }
+    const TIniFile after(Path(File::Vetrix), KeysOf(1));
+    for (const auto& [group, keys] : standing) {
+      for (const std::string& key : keys)
+        if (after.ReadString(TIniFile::kProgramSection, key, "(none)") != "1")
+          if (auto m = New("Vetrix.ini: the exit wrote “" + key + "=" + after.ReadString(TIniFile::kProgramSection, key, "(none)") +
+                           "” over the option switched on by hand;\n  said:" + said))
+            return m;
+      if (keys.size() == 1 && !seen.handOptions.at(keys.front()))
+        if (auto m = New("Vetrix.ini: “" + keys.front() + "=1” switched on by hand beside its twin is not in force;\n  said:" + said))
+          return m;
+      if (keys.size() > 1)
+        for (const std::string& key : keys)
+          if (!Named(seen.said, "“" + key + "=1”") || !Named(seen.said, "是同一个选项的几个选择"))
+            if (auto m = New("Vetrix.ini: options of one choice switched on by hand are not named at the start (“" + key +
+                             "=1”);\n  said:" + said))
+              return m;
+    }
+    return std::nullopt;
+  }
+
+  // Each file stands under the one name the folder gives it: the exit
+  // writes no file of the program's name beside one named in another case.
+  std::optional<std::string> JudgeNames() const {
+    const auto lower = [](std::string n) {
+      for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return n;
+    };
+    for (int i = 0; i < 4; ++i) {
+      std::string found;
+      for (const auto& e : std::filesystem::directory_iterator(f.Home()))
+        if (lower(e.path().filename().string()) == lower(kFileNames[i])) found += (found.empty() ? "" : ", ") + e.path().filename().string();
+      if (found != names[i])
+        if (auto m = New(std::string(kFileNames[i]) + ": the folder holds " + (found.empty() ? "none" : found) + " where it held " +
+                         names[i] + " alone"))
+          return m;
     }
     return std::nullopt;
   }
@@ -1519,6 +1708,7 @@ std::optional<sim::Failure> Play(const std::vector<Action>& seq, bool verbose) {
   if (!world.Prepare()) return sim::Failure{-1, "the working folder could not be made"};
   for (size_t i = 0; i < seq.size(); ++i) {
     if (verbose) std::printf("  %zu. %s\n", i + 1, Describe(seq[i]).c_str());
+    if (!seq[i].renamedTo.empty()) world.Rename(seq[i]);
     if (seq[i].whileRunning) {
       if (auto broke = world.WriteWhileRunning(seq[i])) return sim::Failure{static_cast<int>(i), *broke};
       continue;
@@ -2463,6 +2653,13 @@ TEST(SettingsFiles, ALanguageTextTwoEncodingsReadAsHanziIsReadByTheFilesWordsOrN
     std::vector<std::string> machineEchoes = {};  // lines the writer added to Machine.ini, their bytes
   };
   const std::vector<std::string> big5Echoes = {CodePage("; 參數由廠家調試", "CP950"), CodePage("操作員=張偉", "CP950")};
+  // The texts a UTF-8 editor kept as the letters their GB18030 bytes read as
+  // (片 as Ƭ, 位 as λ), typed again as they were meant.
+  const auto retyped = [](std::string text) {
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\xC6\xAC", "片"}, {"B\xCE\xBB", "B位"}})
+      for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) text.replace(at, from.size(), to);
+    return text;
+  };
   const Case cases[] = {
       {"a Big5 line echoed onto the installed language.ini of GB18030",
        installed + CodePage("*9030*Sim.Text*終點X*終點X*End X*\r\n", "CP950"), "終點X*終點X*End X", {}, big5Echoes},
@@ -2478,6 +2675,18 @@ TEST(SettingsFiles, ALanguageTextTwoEncodingsReadAsHanziIsReadByTheFilesWordsOrN
       {"a name typed in UTF-8 into language.ini a UTF-8 editor saved, LF",
        SavedByUtf8Editor(installed, true) + "*9030*Sim.Text*婕翊*婕翊*Jie Yi*\n", "**Jie Yi",
        {editorNote, "language.ini 第818行的文字“濠曠繆”读不准"}},
+      // cmd's GBK echo of a name (睢瑄 reads 謘泉 in Big5) onto language.ini
+      // a UTF-8 editor spoilt and Notepad saved as UTF-8 with BOM with names
+      // of rarer hanzi, then a Big5 line a Traditional Chinese Windows
+      // echoed: which Windows echoed the name nothing tells.
+      {"a GBK name echoed onto a spoilt language.ini of UTF-8 with BOM beside a Big5 line echoed after it",
+       "\xEF\xBB\xBF" + retyped(SavedByUtf8Editor(installed + Utf8ToGb18030("*9040*Sim.Text*3×4 µm*3×4 µm*Glass*\r\n"), false)) +
+           "*9027*Sim.Text*Glass*Glas*Température*\r\n*9031*Sim.Text*绿玻 lǜ bō*玻璃*Glass*\r\n"
+           "*9032*Sim.Text*炜濉*炜濉*Wei Sui*\r\n*9033*Sim.Text*嵊昶*嵊昶*Sheng Chang*\r\n"
+           "*9034*Sim.Text*郫邳*郫邳*Pi Pi*\r\n*9035*Sim.Text*婧茜*婧茜*Jing Qian*\r\n*9036*Sim.Text*浠琰*浠琰*Xi Yan*\r\n"
+           "*9037*Sim.Text*峤睢*峤睢*Qiao Sui*\r\n*9038*Sim.Text*祎邛*祎邛*Yi Qiong*\r\n*9039*Sim.Text*锴茜*锴茜*Kai Qian*\r\n" +
+           Utf8ToGbk("*9030*Sim.Text*睢瑄*睢瑄*Sui Xuan*\r\n") + CodePage("*9024*Sim.Text*玻璃*切割*±0.5 mm*\r\n", "CP950"),
+       "**Sui Xuan", {editorNote, "language.ini 第829行的文字“謘泉”读不准"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -3248,6 +3457,19 @@ const std::vector<sim::Replay> kReplayedDays = {
     {5101, 17, 17},
     // A key typed whole after a save in "?" taken as proof the file is sound.
     {8401, 4, 4},
+    // A radio twin read after the option a technician switched on by hand
+    // (11006/4 catches it too).
+    {12501, 25, 25},
+    // The exit writing a line end inside another writer's line: PowerShell's
+    // little-endian line glued onto big-endian Unicode (11006/4 and 8401/4
+    // catch it too), its mark glued onto a UTF-8 line.
+    {12604, 28, 28}, {12601, 0, 0},
+    // A GBK name echoed onto a file of UTF-8 read in Big5, unnamed, once a
+    // Big5 line was echoed after it.
+    {7301, 31, 31},
+    // Machine.ini spoilt by a UTF-8 editor, saved as ANSI, then misread in a
+    // Western page and saved as UTF-8, not named as spoilt.
+    {669427285, 2, 2},
 };
 
 TEST(SimulatedDay, SettingsFiles) {

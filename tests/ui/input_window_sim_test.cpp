@@ -1724,7 +1724,9 @@ struct World {
     TRows storeAfter = Stored(s.store), was = storeBefore;
     storeAfter.erase("901");
     was.erase("901");
-    if (storeAfter != was && !SameValue(stored, s.count))
+    // 余料入库 and 材料仓库减数 take the count into the store before they act.
+    const bool storeCommand = s.command == "N21" || s.command == "N18";
+    if ((storeAfter != was || (given && storeCommand)) && !SameValue(stored, s.count))
       return "the store was written without the count typed at " + Describe(a) + "\n  typed \"" + s.count +
              "\" into " + where + ", the store holds " + stored;
     const int at = view->currentIndex().row();
@@ -1879,8 +1881,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     {123003, 107, 107},
     // Regression: a command of the result window dropping a count being
     // typed into a store's row behind it (余料入库 › 确定 storing the count
-    // the store held, nothing said; also 101/6 with a refused count).
-    {101, 18, 18},
+    // the store held, nothing said; also 101/6 with a refused count), and
+    // 材料仓库减数 booking without the count typed (101/17; also 103/3).
+    {101, 17, 18},
 };
 
 TEST(SimulatedDay, InputWindow) {

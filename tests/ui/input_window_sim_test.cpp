@@ -71,6 +71,7 @@
 
 #include <unistd.h>
 
+#include "MenuClicks.h"
 #include "OperatorDay.h"
 #include "UiFixture.h"
 #include "app/Application.h"
@@ -416,17 +417,6 @@ QString PlainEdit(const QLineEdit& like, const QString& text, const QKeySequence
 bool CellKeeps(const QKeySequence& keys) {
   for (auto k : {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Delete})
     if (QKeySequence::keyBindings(k).contains(keys)) return true;
-  return false;
-}
-
-// Whether the operator can reach `a` in a window of the program: shown on its
-// tool bar, or in a menu that is itself reached.
-bool ReachedInResult(const QAction* a) {
-  if (!a->isVisible()) return false;
-  for (const QObject* o : a->associatedObjects()) {
-    if (qobject_cast<const QToolBar*>(o) || qobject_cast<const QMenuBar*>(o)) return true;
-    if (auto* menu = qobject_cast<const QMenu*>(o); menu && ReachedInResult(menu->menuAction())) return true;
-  }
   return false;
 }
 
@@ -954,7 +944,7 @@ struct World {
           // (The result window's print items also stand in a tool button's
           // menu: the one the menu bar leads to is taken.)
           for (QObject* o : at->associatedObjects())
-            if (auto* m = qobject_cast<QMenu*>(o); m && (window == w || ReachedInResult(m->menuAction()))) menu = m;
+            if (auto* m = qobject_cast<QMenu*>(o); m && (window == w || test::Reached(m->menuAction()))) menu = m;
           if (!menu) break;
           chain.insert(chain.begin(), menu);
           at = menu->menuAction();
@@ -1820,7 +1810,7 @@ const TCommands& WindowCommands() {
     }
     for (QAction* a : world.program.MainGraph()->findChildren<QAction*>())
       if (!a->objectName().isEmpty() && !a->isSeparator() && !a->menu() && !qobject_cast<QWidgetAction*>(a) &&
-          a->objectName() != "X1" && ReachedInResult(a))
+          a->objectName() != "X1" && test::Reached(a))
         c.resultCommands.push_back(a->objectName().toStdString());
     std::sort(c.resultCommands.begin(), c.resultCommands.end());
     c.resultCommands.erase(std::unique(c.resultCommands.begin(), c.resultCommands.end()), c.resultCommands.end());

@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
 
+#include "DialogAnswer.h"
 #include "UiFixture.h"
 
 namespace vetrix::test {
@@ -32,6 +34,17 @@ inline void ChooseFromSubmenu(QMainWindow& window, QMenu& menu, QMenu& submenu, 
   ASSERT_TRUE(QTest::qWaitFor([&] { return submenu.isVisible(); }, kDialogWaitMs)) << "the submenu did not open";
   ASSERT_TRUE(item.isEnabled());
   QTest::mouseClick(&submenu, Qt::LeftButton, Qt::NoModifier, submenu.actionGeometry(&item).center());
+}
+
+// Whether the operator can reach `a` in its window: shown on a tool bar, or
+// in a menu that is itself reached.
+inline bool Reached(const QAction* a) {
+  if (!a->isVisible()) return false;
+  for (const QObject* o : a->associatedObjects()) {
+    if (qobject_cast<const QToolBar*>(o) || qobject_cast<const QMenuBar*>(o)) return true;
+    if (auto* menu = qobject_cast<const QMenu*>(o); menu && Reached(menu->menuAction())) return true;
+  }
+  return false;
 }
 
 }  // namespace vetrix::test

@@ -32,7 +32,13 @@
 // shut off. Copies from a spreadsheet and the
 // window's own row copy come in either order before Ctrl+V on a cell not
 // opened: a spreadsheet's copy made last is what goes in (or is refused,
-// saying why), never the row.
+// saying why), never the row. One day in three ends with a run's result
+// window over the input window: a count typed into a store's row behind it,
+// then one of the result window's commands (found in that window; 余料入库
+// and 材料仓库减数 most, their dialog or question answered 确定 or 取消):
+// the count stands in its row with the store's cursor on it, and a store the
+// command wrote holds it; or the cell refused it, said so, and stays open
+// with it, the command doing nothing.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -54,6 +60,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <QWindow>
 
 #include <algorithm>
@@ -64,6 +71,8 @@
 
 #include <unistd.h>
 
+#include "MenuClicks.h"
+#include "OperatorDay.h"
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "common/SimulatedDay.h"
@@ -120,6 +129,20 @@ enum class Kind {
 // How the operator gives a command.
 enum class Way { MenuItem, ToolButton, Shortcut, Button };
 
+// The day's last action may be followed by the result window brought up
+// over the input window: a count typed into a row of a store's page (its
+// cell left open, or Tab and the row not yet posted), Alt+Tab to the result
+// window, one of its commands (found in the window), Alt+Tab back.
+struct TResultScene {
+  bool on = false;
+  int store = 2;         // the grid typed into: the sheets' store or the remainders'
+  std::string count;     // what is typed into the row's 数量
+  bool tab = false;      // Tab after it (the row not yet posted)
+  std::string command;   // the result window's action, by its name
+  bool dialogFirst = false;  // 余料入库: its dialog opened before the count is typed
+  bool confirm = true;       // 余料入库's dialog, 材料仓库减数's question: 确定 (else 取消)
+};
+
 struct Action {
   Kind kind = Kind::Key;
   int grid = 0;    // Click
@@ -128,6 +151,7 @@ struct Action {
   std::string text;  // Type, Paste; Command: the command's name; Shape: the button's
   int key = 0;       // Key; Save: the answer to the question about an incomplete row (1 OK); Command: the Way
   int sub = 0;       // Command: 0 none, else which control of a window it opened is clicked (modulo their number)
+  TResultScene result;  // played after the action and its checks
 };
 
 // The commands of the input window as a program's window holds them: every
@@ -154,6 +178,9 @@ struct TCommands {
   // character ...), found by pressing every binding of the platform's
   // standard keys in a line edit.
   std::vector<QKeySequence> editorKeys;
+  // The result window's commands the operator reaches there (menu items and
+  // tool buttons) but 退出, which ends the window: by their names.
+  std::vector<std::string> resultCommands;
 };
 const TCommands& WindowCommands();
 
@@ -188,7 +215,7 @@ const char* const kPages[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet5"
 // The copies of a PasteLast, in their order.
 enum { kSpreadsheetOnly, kRowThenSpreadsheet, kSpreadsheetThenRow };
 
-Action Draw(std::mt19937_64& rng, const std::vector<Action>& day) {
+Action DrawAction(std::mt19937_64& rng, const std::vector<Action>& day) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
   Action a;
   int r = pick(100);
@@ -270,6 +297,34 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& day) {
   return a;
 }
 
+// Counts typed into a store's row while the result window is up: taken,
+// and one a cell refuses.
+const char* const kSceneCounts[] = {"7", "12", "7,5"};
+
+// The day's fifteenth action is followed one day in three by the result
+// window's scene, drawn from a copy of the day's random source: the actions
+// themselves draw as before, so the days listed open alike.
+Action Draw(std::mt19937_64& rng, const std::vector<Action>& day) {
+  Action a = DrawAction(rng, day);
+  const std::vector<std::string>& commands = WindowCommands().resultCommands;
+  if (day.size() != 14 || commands.empty()) return a;
+  std::mt19937_64 own = rng;
+  own.discard(101);
+  auto pick = [&](int n) { return static_cast<int>(own() % static_cast<std::uint64_t>(n)); };
+  if (pick(3) != 0) return a;
+  TResultScene& s = a.result;
+  s.on = true;
+  s.store = pick(2) == 0 ? 2 : 5;
+  s.count = kSceneCounts[pick(3)];
+  s.tab = pick(2) == 0;
+  // The store commands half the time, else any command the window holds.
+  const int c = pick(4);
+  s.command = c == 0 ? "N21" : c == 1 ? "N18" : commands[static_cast<std::size_t>(pick(static_cast<int>(commands.size())))];
+  s.dialogFirst = s.command == "N21" && pick(2) == 0;
+  s.confirm = pick(4) != 0;
+  return a;
+}
+
 std::string KeyName(int key) {
   switch (key) {
     case Qt::Key_Tab: return "Tab";
@@ -284,7 +339,19 @@ std::string KeyName(int key) {
   return "?";
 }
 
+std::string DescribeAction(const Action& a);
 std::string Describe(const Action& a) {
+  const std::string action = DescribeAction(a);
+  const TResultScene& s = a.result;
+  if (!s.on) return action;
+  const char* store = s.store == 2 ? "材料仓库" : "余料仓库";
+  const std::string typed = std::string("the count of its row No 901 typed \"") + s.count + "\"" + (s.tab ? ", Tab" : ", the cell left open");
+  const std::string command = "its command " + s.command + (s.command == "N21" || s.command == "N18" ? s.confirm ? " answered 确定" : " answered 取消" : "");
+  return action + "; then a run's result window brought up over the input window, " + store + " page: " +
+         (s.dialogFirst ? command + " given (its dialog open), " + typed + ", Alt+Tab back to the dialog"
+                        : typed + ", Alt+Tab to the result window, " + command);
+}
+std::string DescribeAction(const Action& a) {
   const TSimGrid& g = Grids()[static_cast<std::size_t>(a.grid)];
   switch (a.kind) {
     case Kind::Click:
@@ -866,21 +933,24 @@ struct World {
   }
 
   // Gives a command of the window's menus the way the operator gives it.
-  void Give(QAction* act, Way way) {
+  void Give(QAction* act, Way way, QMainWindow* window = nullptr) {
+    if (!window) window = w;
     switch (way) {
       case Way::MenuItem: {
         // The menus from the menu bar down to the item, each opened with the mouse.
         std::vector<QMenu*> chain;
         for (QAction* at = act;;) {
           QMenu* menu = nullptr;
+          // (The result window's print items also stand in a tool button's
+          // menu: the one the menu bar leads to is taken.)
           for (QObject* o : at->associatedObjects())
-            if (auto* m = qobject_cast<QMenu*>(o)) menu = m;
+            if (auto* m = qobject_cast<QMenu*>(o); m && (window == w || test::Reached(m->menuAction()))) menu = m;
           if (!menu) break;
           chain.insert(chain.begin(), menu);
           at = menu->menuAction();
         }
         if (chain.empty()) break;
-        QMenuBar* bar = w->menuBar();
+        QMenuBar* bar = window->menuBar();
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(chain[0]->menuAction()).center());
         for (std::size_t k = 0; k < chain.size(); ++k) {
           if (!QTest::qWaitFor([&] { return chain[k]->isVisible(); }, 2000)) break;
@@ -890,7 +960,7 @@ struct World {
         break;
       }
       case Way::ToolButton:
-        for (QToolBar* bar : w->findChildren<QToolBar*>())
+        for (QToolBar* bar : window->findChildren<QToolBar*>())
           if (QWidget* b = bar->widgetForAction(act); b && b->isVisible())
             QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
         break;
@@ -1490,6 +1560,172 @@ struct World {
     return std::nullopt;
   }
 
+  // The result of a run of a small order brought in (40 pieces of 600 x 400
+  // on sheets of 2440 x 1830) on show over the input window, as 图形结果
+  // brings it up once the run is done; false when the run did not start (a
+  // value being typed refused).
+  bool ShowResult() {
+    f.fake.yesNoCancelAnswers.clear();
+    f.fake.questionAnswers.clear();
+    TMainGraph* result = program.MainGraph();
+    test::ImportOrder(f, *w, test::OrderXml("订单A", {{"600", "400", 40, "甲"}}));
+    if (!test::RunOrder(f, *w, "result.wst") || !result->isVisible()) {
+      CloseOpened();
+      return false;
+    }
+    result->close();  // back to the input window, the result kept
+    Settle();
+    w->Action("ToolButton11")->trigger();
+    Settle();
+    return result->isVisible() && w->isVisible();
+  }
+  // A row of the store of grid `store`, as an earlier day left it: a size no
+  // run makes an offcut of, 4 sheets, No 901. Its place in the grid, -1 for none.
+  // The sheets' store also holds 60 of the run's sheets, for 材料仓库减数 to book.
+  int AddStoreRow(int store) {
+    TDataSet& t = store == 2 ? m->ADOWareHouseTable : m->ADORemainTable;
+    auto add = [&t](std::int64_t no, double length, double width, std::int64_t count) {
+      t.Append();
+      t.Edit();
+      for (const auto& [name, value] : std::initializer_list<std::pair<const char*, TFieldValue>>{
+               {"No", no}, {"SortNo", no}, {"Type", std::string("白玻")}, {"ThickNess", 5.0},
+               {"Length", length}, {"Width", width}, {"Quantity", count}})
+        t.SetValue(name, value);
+      return t.Post();
+    };
+    if (store == 2 && !add(902, 2440, 1830, 60)) return -1;
+    if (!(store == 2 ? add(901, 3011, 2003, 4) : add(901, 913, 707, 4))) return -1;
+    Settle();
+    for (int r = 0; r < Model(store)->rowCount(); ++r)
+      if (Model(store)->index(r, 1).data().toString() == "901") return r;
+    return -1;
+  }
+  // The count the store's database holds for row No 901.
+  std::string StoredCount(int store) const {
+    std::vector<std::vector<TSqlValue>> rows;
+    const std::string sql = "SELECT " + QuoteIdentifier("Quantity") + " FROM " +
+                            QuoteIdentifier(Model(store)->DataSet().Def().Name) + " WHERE " + QuoteIdentifier("No") + " = 901";
+    if (!m->ADOConnection.Query(sql, {}, rows) || rows.empty()) return "(no row)";
+    const TSqlValue& v = rows[0].at(0);
+    if (std::holds_alternative<std::int64_t>(v)) return std::to_string(std::get<std::int64_t>(v));
+    if (std::holds_alternative<double>(v)) return QString::number(std::get<double>(v), 'g', 15).toStdString();
+    return "";
+  }
+  // The keyboard handed to another window, as Alt+Tab hands it over.
+  static void SwitchTo(QWidget* window) {
+    window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window);
+  }
+  // Gives a command of the result window with the mouse (its menu item, or
+  // its tool button), a file dialog cancelled and any other window asking
+  // for an answer closed; 材料仓库减数's question answered `confirm`.
+  // Whether the command ran (one shut off is not given).
+  bool GiveResultCommand(QAction* act, bool confirm) {
+    TMainGraph* result = program.MainGraph();
+    SwitchTo(result);
+    f.fake.fileAnswers.clear();
+    f.fake.questionAnswers = {confirm};
+    bool inMenu = false;
+    for (QObject* o : act->associatedObjects()) inMenu = inMenu || qobject_cast<QMenu*>(o);
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || qobject_cast<QProgressDialog*>(modal) || modal == Forms().Dialog(DialogForm::RemainMin)) return;
+      if (auto* d = qobject_cast<QDialog*>(modal))
+        d->reject();
+      else
+        modal->close();
+    });
+    answer.start(20);
+    bool ran = false;
+    const QMetaObject::Connection heard = QObject::connect(act, &QAction::triggered, [&ran] { ran = true; });
+    if (act->isEnabled()) Give(act, inMenu ? Way::MenuItem : Way::ToolButton, result);
+    Settle();
+    QObject::disconnect(heard);
+    if (!ran && std::getenv("VETRIX_SIM_VERBOSE"))
+      std::printf("  (%s not run: %s)\n", qPrintable(act->objectName()), act->isEnabled() ? "the click missed it" : "shut off");
+    return ran;
+  }
+  // 余料入库's dialog when it is open.
+  QDialog* StoringDialog() const {
+    auto* d = qobject_cast<QDialog*>(Forms().Dialog(DialogForm::RemainMin));
+    return d && d->isVisible() ? d : nullptr;
+  }
+
+  // The result window's scene after the day's action: a count typed into
+  // the store's row No 901 (4 sheets) and a command of the result window.
+  // The command takes the count into its row first or stops on the cell's
+  // refusal, saying it: a count taken stands in its row, the store's cursor
+  // on that row, and a command that wrote the store wrote the count with it;
+  // a count refused leaves the cell open with it and the store as it was.
+  std::optional<std::string> ResultScene(const Action& a) {
+    const TResultScene& s = a.result;
+    if (!ShowResult()) {
+      if (std::getenv("VETRIX_SIM_VERBOSE")) std::printf("  (no result on show: %s)\n", f.fake.LastMessage().c_str());
+      return std::nullopt;
+    }
+    const int row = AddStoreRow(s.store);
+    QAction* act = program.MainGraph()->Action(s.command.c_str());
+    if (row < 0 || !act) return std::nullopt;
+    const std::size_t typedAt = f.fake.records.size();
+    // Whether the command, or its dialog's 确定, was given with the count typed.
+    bool given = false;
+    if (s.dialogFirst) GiveResultCommand(act, s.confirm);
+    SwitchTo(w);
+    QTableView* view = Grid(s.store);
+    // The row's count, whatever language its heading is shown in.
+    int count = -1;
+    const TTableDef& def = Model(s.store)->DataSet().Def();
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+      if (const int field = Model(s.store)->FieldOf(c); field >= 0 && def.Fields[static_cast<std::size_t>(field)].Name == "Quantity")
+        count = c;
+    if (count < 0) return "the store's grid " + std::string(Grids()[static_cast<std::size_t>(s.store)].name) + " shows no count";
+    TurnToPageOf(view);
+    ClickCell(view, row, count);
+    test::TypeKeys(w, QString::fromStdString(s.count));
+    Settle();
+    if (s.tab) PressKey(w, Qt::Key_Tab);
+    const TRows storeBefore = Stored(s.store);
+    const std::size_t said = f.fake.records.size();
+    if (!s.dialogFirst) given = GiveResultCommand(act, s.confirm);
+    if (QDialog* d = StoringDialog()) {
+      given = given || s.confirm;
+      SwitchTo(d);
+      if (auto* b = d->findChild<QPushButton*>(s.confirm ? "Button1" : "Button2")) QTest::mouseClick(b, Qt::LeftButton);
+      Settle();
+    }
+    const std::string where = std::string(Grids()[static_cast<std::size_t>(s.store)].name) + " row No 901";
+    auto* e = view->viewport()->findChild<QLineEdit*>();
+    const bool open = e && e->isVisible() && view->currentIndex().row() == row && view->currentIndex().column() == count;
+    const std::string shown = open ? e->text().toStdString() : Model(s.store)->index(row, count).data().toString().toStdString();
+    const std::string stored = StoredCount(s.store);
+    CloseOpened();
+    if (Refusals(typedAt)) {
+      if (!open || shown != s.count)
+        return "after a refused count and " + Describe(a) + "\n  the cell of " + where + " is not open with \"" +
+               s.count + "\" (it shows \"" + shown + "\")";
+      if (stored != "4") return "a refused count changed the store at " + Describe(a) + "\n  " + where + " holds " + stored;
+      if (given && !Refusals(said)) return "the command went ahead over a refused count at " + Describe(a);
+      return std::nullopt;
+    }
+    if (!SameValue(shown, s.count))
+      return "a count typed is not in its row after " + Describe(a) + "\n  typed \"" + s.count + "\" into " + where +
+             ", the row shows \"" + shown + "\", the store holds " + stored;
+    TRows storeAfter = Stored(s.store), was = storeBefore;
+    storeAfter.erase("901");
+    was.erase("901");
+    // 余料入库 and 材料仓库减数 take the count into the store before they act.
+    const bool storeCommand = s.command == "N21" || s.command == "N18";
+    if ((storeAfter != was || (given && storeCommand)) && !SameValue(stored, s.count))
+      return "the store was written without the count typed at " + Describe(a) + "\n  typed \"" + s.count +
+             "\" into " + where + ", the store holds " + stored;
+    const int at = view->currentIndex().row();
+    if (at != row)
+      return "the store's cursor left the row being typed at " + Describe(a) + "\n  " + where + " (row " +
+             std::to_string(row + 1) + "), the cursor on row " + std::to_string(at + 1);
+    return std::nullopt;
+  }
+
   test::UiFixture f;
   TProgram program;
   TDataInput* w = nullptr;
@@ -1572,6 +1808,14 @@ const TCommands& WindowCommands() {
       if (command.way == Way::ToolButton) c.groups[3].push_back(static_cast<int>(k));
       if (command.way == Way::Shortcut && !cellKeeps(command)) c.groups[4].push_back(static_cast<int>(k));
     }
+    for (QAction* a : world.program.MainGraph()->findChildren<QAction*>())
+      if (!a->objectName().isEmpty() && !a->isSeparator() && !a->menu() && !qobject_cast<QWidgetAction*>(a) &&
+          a->objectName() != "X1" && test::Reached(a))
+        c.resultCommands.push_back(a->objectName().toStdString());
+    std::sort(c.resultCommands.begin(), c.resultCommands.end());
+    c.resultCommands.erase(std::unique(c.resultCommands.begin(), c.resultCommands.end()), c.resultCommands.end());
+    if (std::getenv("VETRIX_SIM_VERBOSE"))
+      for (const std::string& name : c.resultCommands) std::printf("  result window command: %s\n", name.c_str());
     if (std::getenv("VETRIX_SIM_VERBOSE"))
       for (const TCommand& command : c.commands)
         std::printf("  command %s (%s) way %d\n", command.name.c_str(), command.caption.c_str(), static_cast<int>(command.way));
@@ -1590,6 +1834,8 @@ std::optional<sim::Failure> Play(const std::vector<Action>& actions, bool verbos
     if (!world.w->isVisible()) break;  // the program ended
     if (verbose) std::printf("  %zu: %s\n", i + 1, Describe(actions[i]).c_str());
     if (auto broke = world.Step(actions[i])) return sim::Failure{static_cast<int>(i), *broke};
+    if (actions[i].result.on && world.w->isVisible())
+      if (auto broke = world.ResultScene(actions[i])) return sim::Failure{static_cast<int>(i), *broke};
   }
   return std::nullopt;
 }
@@ -1623,6 +1869,11 @@ const std::vector<sim::Replay> kReplayedDays = {
     // Regression: 复原 cancelling every change pending in its table, a value
     // typed into another row since the delete among them (also 1006/291).
     {123003, 107, 107},
+    // Regression: a command of the result window dropping a count being
+    // typed into a store's row behind it (余料入库 › 确定 storing the count
+    // the store held, nothing said; also 101/6 with a refused count), and
+    // 材料仓库减数 booking without the count typed (101/17; also 103/3).
+    {101, 17, 18},
 };
 
 TEST(SimulatedDay, InputWindow) {

@@ -225,17 +225,6 @@ TEST(ResultCommandsTypedCell, BookingTakesTheCountBeingTypedBehindItAndKeepsTheC
 }
 
 
-// Whether the operator can reach `a`: shown on the tool bar, or in a menu
-// that is itself reached.
-bool Reached(const QAction* a) {
-  if (!a->isVisible()) return false;
-  for (const QObject* o : a->associatedObjects()) {
-    if (qobject_cast<const QToolBar*>(o) || qobject_cast<const QMenuBar*>(o)) return true;
-    if (auto* menu = qobject_cast<const QMenu*>(o); menu && Reached(menu->menuAction())) return true;
-  }
-  return false;
-}
-
 // Every command the result window offers after a run, found in the window
 // as it stands, given while the input window behind it holds "7,5" in a
 // remainder count's open cell: each says the count's one refusal and does
@@ -253,7 +242,7 @@ TEST(ResultCommandsTypedCell, EveryCommandOfTheResultWindowStopsOnARefusedCountB
   for (QAction* a : x.op.main->findChildren<QAction*>()) {
     const QString name = a->objectName();
     // The tool bar's 退   出 button stands on it as a widget, not as an action.
-    if (a->isSeparator() || a->menu() || qobject_cast<QWidgetAction*>(a) || !a->isEnabled() || !Reached(a))
+    if (a->isSeparator() || a->menu() || qobject_cast<QWidgetAction*>(a) || !a->isEnabled() || !test::Reached(a))
       continue;
     if (QStringList{"X1", "A3", "CutItem", "CopyItem", "PasteItem"}.contains(name)) continue;
     SCOPED_TRACE(name.toStdString() + " " + a->text().toStdString());

@@ -1558,6 +1558,49 @@ bool WriteOwnFile(const fs::path& path, const std::string& text, std::string* er
   return false;
 }
 
+// One carrying out of a journal (RunJournal): its steps share the folder as
+// the run found it, its note and how its disk tells names apart. A step that
+// returns false has stopped the run there, the journal kept, and `run` says
+// why.
+struct TJournalRun {
+  TJournalRun(const fs::path& recordFolder, TJournal& j, bool live)
+      : recordFolder(recordFolder), folder(j.folder), j(j), live(live) {}
+  TJournalRun(const TJournalRun&) = delete;
+  TJournalRun& operator=(const TJournalRun&) = delete;
+
+  bool FolderStandsAtItsPath();
+  void LookAtTheFolder();
+  void ChangedPutBackIsEarlierAgain();
+  bool TakeAwayWhatTheExportSinceOvertook();
+  bool KeepTheEarlierSetPutBack();
+  bool PutProgramsInPlace();
+  void KnowTheEarlierSetPutBack();
+  bool NoteNamesTheNewSet();
+  bool RemoveEarlierPrograms();
+  bool NameWhatWasFoundChanged();
+  bool BringTheRecordUpToDate();
+  bool RemoveTheJournal(const fs::path& journalFile);
+
+  void setStamp(TPlace& p, const fs::path& target);
+  bool dropTemporary(const fs::path& tmp);
+  bool takeAway(const fs::path& path);
+  bool awayAt(size_t from);
+
+  const fs::path& recordFolder;
+  const fs::path folder;
+  TJournal& j;
+  const bool live;
+  TRun run;
+  // The note as the folder holds it before this run writes its own: it names
+  // the programs other exports wrote since the journal was.
+  std::optional<TFolderNote> heldNote;
+  TNames names;
+  bool overtaken = false;
+  bool restored = false;
+  std::set<std::string> notPlaced;
+  std::optional<TSetRecord> standing;
+};
+
 // Carries out a journal's steps, each of which may have been done already,
 // and only where its ground still holds: a program goes where nothing stands
 // or where what it was to replace still stands, a file goes only while it is
@@ -1568,98 +1611,126 @@ bool WriteOwnFile(const fs::path& path, const std::string& text, std::string* er
 // `live`: the export's own run, where something that came at a program's name
 // in the meantime stops it (the journal kept) rather than being settled.
 TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJournal j, bool live) {
-  TRun run;
-  const fs::path folder(j.folder);
+  TJournalRun r(recordFolder, j, live);
+  if (!r.FolderStandsAtItsPath()) return r.run;
+  r.LookAtTheFolder();
+  r.ChangedPutBackIsEarlierAgain();
+  if (!r.TakeAwayWhatTheExportSinceOvertook() || !r.KeepTheEarlierSetPutBack() || !r.PutProgramsInPlace())
+    return r.run;
+  r.KnowTheEarlierSetPutBack();
+  if (!r.NoteNamesTheNewSet() || !r.RemoveEarlierPrograms() || !r.NameWhatWasFoundChanged()) return r.run;
+  if (r.BringTheRecordUpToDate()) r.RemoveTheJournal(journalFile);
+  return r.run;
+}
+
+// The folder is reached, and it is the journal's: not another folder at its path.
+bool TJournalRun::FolderStandsAtItsPath() {
   if (!FolderReachable(folder)) {
     run.folderAway = true;
-    return run;
+    return false;
   }
   if (AnotherFolderAtThePath(recordFolder, j)) {
     run.folderAway = run.otherFolder = true;
-    return run;
+    return false;
   }
-  // The note as the folder holds it before this run writes its own: it names
-  // the programs other exports wrote since the journal was.
-  const std::optional<TFolderNote> heldNote = ReadFolderNote(folder);
-  const TNames names = NamesIn(folder);
+  return true;
+}
+
+void TJournalRun::LookAtTheFolder() {
+  heldNote = ReadFolderNote(folder);
+  names = NamesIn(folder);
   // The set of the export since is the folder's now: completed late, this
   // journal puts none of its programs beside it, and takes away those it
   // put in place before it was cut off; what else stands there that export
   // removed or named.
-  const bool overtaken = !live && Overtaken(j, heldNote, names);
-  // An earlier program found changed that holds exactly what was written
-  // again (the operator put it back) is no longer his change: it is an
-  // earlier program of the set like the others, and goes where the disk
-  // tells it the file written, else stays and is named as kept.
+  overtaken = !live && Overtaken(j, heldNote, names);
+}
+
+// An earlier program found changed that holds exactly what was written
+// again (the operator put it back) is no longer his change: it is an
+// earlier program of the set like the others, and goes where the disk
+// tells it the file written, else stays and is named as kept.
+void TJournalRun::ChangedPutBackIsEarlierAgain() {
   std::erase_if(j.changed, [&](const TWrittenFile& f) {
     const TKin kin = names.KinAt(folder, f.name, f);
     if (kin != TKin::Ours && kin != TKin::SameBytes) return false;
     j.removals.push_back(f);
     return true;
   });
-  auto setStamp = [&](TPlace& p, const fs::path& target) {
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0) p.written.stamp = StampOf(target, st);
-    for (TSetRecord& s : j.record.sets)
-      for (TWrittenFile& f : s.files)
-        if (f.name == p.name) f.stamp = p.written.stamp;
-  };
-  // A temporary file of the journal's that cannot be removed keeps the journal.
-  auto dropTemporary = [&](const fs::path& tmp) {
-    if (::unlink(tmp.c_str()) == 0 || errno == ENOENT) return true;
-    const int err = errno;
-    if (!FolderReachable(folder)) {
-      run.folderAway = true;
-      return false;
-    }
-    run.error = std::string(kFileNotRemovedText) + tmp.string() + "\n" + FileErrorText(err);
+}
+
+void TJournalRun::setStamp(TPlace& p, const fs::path& target) {
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0) p.written.stamp = StampOf(target, st);
+  for (TSetRecord& s : j.record.sets)
+    for (TWrittenFile& f : s.files)
+      if (f.name == p.name) f.stamp = p.written.stamp;
+}
+
+// A temporary file of the journal's that cannot be removed keeps the journal.
+bool TJournalRun::dropTemporary(const fs::path& tmp) {
+  if (::unlink(tmp.c_str()) == 0 || errno == ENOENT) return true;
+  const int err = errno;
+  if (!FolderReachable(folder)) {
+    run.folderAway = true;
     return false;
-  };
-  // ... and so does a program of its own put in place that cannot be taken away.
-  auto takeAway = [&](const fs::path& path) {
-    const int err = RemoveFileStep(path);
-    if (err == 0 || err == ENOENT) return true;
-    if (!FolderReachable(folder)) {
-      run.folderAway = true;
-      return false;
-    }
-    run.error = std::string(kFileNotRemovedText) + path.string() + "\n" + FileErrorText(err);
+  }
+  run.error = std::string(kFileNotRemovedText) + tmp.string() + "\n" + FileErrorText(err);
+  return false;
+}
+
+// ... and so does a program of its own put in place that cannot be taken away.
+bool TJournalRun::takeAway(const fs::path& path) {
+  const int err = RemoveFileStep(path);
+  if (err == 0 || err == ENOENT) return true;
+  if (!FolderReachable(folder)) {
+    run.folderAway = true;
     return false;
-  };
-  std::set<std::string> notPlaced;
+  }
+  run.error = std::string(kFileNotRemovedText) + path.string() + "\n" + FileErrorText(err);
+  return false;
+}
+
+// Overtaken: none of the journal's programs goes in beside the set of the
+// export since, and those it put in place before the cut are taken away.
+bool TJournalRun::TakeAwayWhatTheExportSinceOvertook() {
   if (overtaken)
     for (const TPlace& p : j.places) {
       const fs::path tmp = folder / p.tmp;
       if (const TKin k = KinOf(tmp, p.written); (k == TKin::Ours || k == TKin::SameBytes) && !dropTemporary(tmp))
-        return run;
+        return false;
       if (names.KinAt(folder, p.name, p.written) == TKin::Ours && !NotedAsStanding(heldNote, folder, p.name) &&
           !takeAway(names.At(folder, p.name)))
-        return run;
+        return false;
       run.notPlaced.push_back(p.name + "：" + kProgramOvertakenText);
       notPlaced.insert(p.name);
     }
-  // The earlier set put back after the export was cut off (a backup copied
-  // in): a program already put in place holds the earlier bytes again, and
-  // its new bytes are gone with its temporary. The new set cannot be made
-  // whole, so the earlier set stays whole: nothing more is put in place nor
-  // removed, and the operator is told.
-  // A program gone from its name (deleted, or renamed as cut at the table) is
-  // no earlier program put back; nor is the operator's file back at a name
-  // where no program of the set stood (his bytes, saved or typed anew): it
-  // stays as his, told as kept at its name.
-  const bool restored = !live && EarlierSetPutBack(j, folder, names, overtaken);
+  return true;
+}
+
+// The earlier set put back after the export was cut off (a backup copied
+// in): a program already put in place holds the earlier bytes again, and
+// its new bytes are gone with its temporary. The new set cannot be made
+// whole, so the earlier set stays whole: nothing more is put in place nor
+// removed, and the operator is told.
+// A program gone from its name (deleted, or renamed as cut at the table) is
+// no earlier program put back; nor is the operator's file back at a name
+// where no program of the set stood (his bytes, saved or typed anew): it
+// stays as his, told as kept at its name.
+bool TJournalRun::KeepTheEarlierSetPutBack() {
+  restored = !live && EarlierSetPutBack(j, folder, names, overtaken);
   if (restored) {
     for (const TPlace& p : j.places) {
       const fs::path tmp = folder / p.tmp;
       if (const TKin k = KinOf(tmp, p.written); (k == TKin::Ours || k == TKin::SameBytes) && !dropTemporary(tmp))
-        return run;
+        return false;
       TWrittenFile written = p.written;
       written.vouched = true;  // put in place by this export, on whatever disk
       if (const TKin there = names.KinAt(folder, p.name, written); there == TKin::Ours || there == TKin::SameBytes) {
         // A program of the new set at a name of its own goes: its set will
         // not be whole beside the earlier one.
         if (there == TKin::Ours && !p.before) {
-          if (!takeAway(folder / p.name)) return run;
+          if (!takeAway(folder / p.name)) return false;
           run.notPlaced.push_back(p.name + "：" + kProgramBesideRestoredText);
           notPlaced.insert(p.name);
           continue;
@@ -1676,6 +1747,12 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       notPlaced.insert(p.name);
     }
   }
+  return true;
+}
+
+// Each program goes in where nothing stands or where what it replaces still
+// stands as it was when the export began.
+bool TJournalRun::PutProgramsInPlace() {
   for (TPlace& p : j.places) {
     if (restored || overtaken) break;
     // Read where the entry stands; the program goes in at its name as typed.
@@ -1688,14 +1765,14 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       // taken for the one written (a stick mounted again may give an earlier
       // program of the same bytes the number the temporary had), and the
       // temporary is of no more use.
-      if (tmpOurs && !dropTemporary(tmp)) return run;
+      if (tmpOurs && !dropTemporary(tmp)) return false;
       run.placed.insert(p.name);
       continue;
     }
     if (there == TKin::SameBytes && !live) {
       // The new program, renewed since (copied off and back, a sync tool):
       // it is in place, and it is the file the record knows from now on.
-      if (tmpOurs && !dropTemporary(tmp)) return run;
+      if (tmpOurs && !dropTemporary(tmp)) return false;
       setStamp(p, target);
       run.placed.insert(p.name);
       continue;
@@ -1704,11 +1781,11 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       if (const int err = PlaceStagedFile(tmp, placeAt, TLinkRule::Refuse); err != 0) {
         if (!FolderReachable(folder)) {
           run.folderAway = true;
-          return run;
+          return false;
         }
         struct stat st {};
         run.error = WriteFailureText(target, ::lstat(target.c_str(), &st) == 0, err);
-        return run;
+        return false;
       }
       setStamp(p, placeAt);
       run.placed.insert(p.name);
@@ -1716,29 +1793,32 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     }
     if (!FolderReachable(folder)) {
       run.folderAway = true;
-      return run;
+      return false;
     }
     struct stat st {};
     if (standing) ::lstat(target.c_str(), &st);
     if (live) {
       run.error = WriteFailureText(target, standing, S_ISDIR(st.st_mode) ? FileErrorText(EISDIR) : kProgramKeptText);
-      return run;
+      return false;
     }
-    if (tmpOurs && !dropTemporary(tmp)) return run;
+    if (tmpOurs && !dropTemporary(tmp)) return false;
     run.notPlaced.push_back(p.name + "：" +
                             (standing && !(p.before && StillAsBefore(target, p.before)) ? kProgramKeptText
                                                                                          : kProgramGoneText));
     notPlaced.insert(p.name);
   }
-  // The earlier set put back stands as the set's programs again, beside any
-  // new program still in place at a name of its own: the record and the
-  // folder's note know it so, so that the next export of the set takes its
-  // programs for the earlier ones it replaces or removes, as before this one.
-  // A program of the earlier set that no note named when the export began
-  // (one standing since the note went) is no more vouched for now: the note
-  // does not name it, and the record keeps it as a program the note does not
-  // name, kept and named at every export of the set while it stands.
-  std::optional<TSetRecord> standing;
+  return true;
+}
+
+// The earlier set put back stands as the set's programs again, beside any
+// new program still in place at a name of its own: the record and the
+// folder's note know it so, so that the next export of the set takes its
+// programs for the earlier ones it replaces or removes, as before this one.
+// A program of the earlier set that no note named when the export began
+// (one standing since the note went) is no more vouched for now: the note
+// does not name it, and the record keeps it as a program the note does not
+// name, kept and named at every export of the set while it stands.
+void TJournalRun::KnowTheEarlierSetPutBack() {
   if (restored) {
     if (auto mine = FolderNoteOf(j.note); mine && !mine->sets.empty()) {
       standing = mine->sets.back();
@@ -1767,15 +1847,19 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       j.note = FolderNoteText(*mine);
     }
   }
-  // The earlier files still to be removed when the folder went away.
-  auto awayAt = [&](size_t from) {
-    run.folderAway = run.awayAtRemovals = true;
-    for (size_t i = from; i < j.removals.size(); ++i) run.notRemoved.push_back(j.removals[i].name);
-    return run;
-  };
-  // The folder's note names the new set once its programs are in place, so
-  // that it vouches for them wherever the folder goes next. (Overtaken, it
-  // names the set of the export since, as it does.)
+}
+
+// The earlier files still to be removed when the folder went away.
+bool TJournalRun::awayAt(size_t from) {
+  run.folderAway = run.awayAtRemovals = true;
+  for (size_t i = from; i < j.removals.size(); ++i) run.notRemoved.push_back(j.removals[i].name);
+  return false;
+}
+
+// The folder's note names the new set once its programs are in place, so
+// that it vouches for them wherever the folder goes next. (Overtaken, it
+// names the set of the export since, as it does.)
+bool TJournalRun::NoteNamesTheNewSet() {
   if (!j.folderId.empty() && !overtaken) {
     // The note as the folder holds it now takes this set: other exports may
     // have gone into the folder since this journal was written (another
@@ -1806,9 +1890,16 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     if (WriteFolderNote(folder, j.note, &error) != 0) {
       if (!FolderReachable(folder)) return awayAt(0);
       run.error = error;
-      return run;
+      return false;
     }
   }
+  return true;
+}
+
+// Each earlier program goes only while it is still the file written; one of
+// the same bytes but another file is named as kept, one of other bytes as
+// changed.
+bool TJournalRun::RemoveEarlierPrograms() {
   for (size_t i = 0; i < j.removals.size(); ++i) {
     const TWrittenFile& f = j.removals[i];
     const fs::path path = names.At(folder, f.name);
@@ -1836,20 +1927,29 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       if (err != ENOENT) {
         run.error = std::string(kFileNotRemovedText) + path.string() + "\n" + FileErrorText(err);
         run.refusedRemoval = f.name;
-        return run;
+        return false;
       }
     } else {
       run.removed.push_back(f.name);
     }
   }
-  // The earlier programs found changed are named as they stand now: one gone
-  // since, or another export's program the folder's note names, is no file
-  // of his to tell of.
+  return true;
+}
+
+// The earlier programs found changed are named as they stand now: one gone
+// since, or another export's program the folder's note names, is no file
+// of his to tell of.
+bool TJournalRun::NameWhatWasFoundChanged() {
   for (const TWrittenFile& f : j.changed)
     if (names.KinAt(folder, f.name, f) == TKin::Other && !NotedAsStanding(heldNote, folder, f.name))
       run.changed.push_back(f.name);
   SyncFolder(folder);
   if (!FolderReachable(folder)) return awayAt(j.removals.size());
+  return true;
+}
+
+// The record knows the set as the run leaves it; with no set left, it goes.
+bool TJournalRun::BringTheRecordUpToDate() {
   // A program not in place is no file of the set, nor is an earlier one that
   // is removed, gone or the operator's now; an earlier one kept stays known.
   std::set<std::string> dropped(notPlaced.begin(), notPlaced.end());
@@ -1877,23 +1977,27 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   run.recordOnly = true;
   if (NotPlainFile(recordFile)) {
     run.error = WriteFailureText(recordFile, true, kExportRecordNotFileText);
-    return run;
+    return false;
   }
   if (j.record.sets.empty()) {
     if (const int err = RemoveFileStep(recordFile); err != 0 && err != ENOENT) {
       run.error = WriteFailureText(recordFile, true, err);
-      return run;
+      return false;
     }
   } else if (!WriteOwnFile(recordFile, RecordText(j.record), &run.error)) {
-    return run;
+    return false;
   }
   run.recordOnly = false;
+  return true;
+}
+
+bool TJournalRun::RemoveTheJournal(const fs::path& journalFile) {
   if (const int err = RemoveFileStep(journalFile); err != 0 && err != ENOENT) {
     run.error = std::string(kFileNotRemovedText) + journalFile.string() + "\n" + FileErrorText(err);
-    return run;
+    return false;
   }
   SyncFolder(recordFolder);
-  return run;
+  return true;
 }
 
 std::string NamesText(const std::vector<std::string>& lines) {
@@ -2736,27 +2840,100 @@ void KeepEarlierPrograms(TSetRecord& s, const std::vector<TWrittenFile>& files) 
   s.earlier = std::move(kept);
 }
 
-TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& folder, const TExportSetName& set,
-                              TFileSet& files) {
+// One export's set put in place (PlaceExportSet): its steps share what the
+// export found of the folder (its note, its record, how its disk tells names
+// apart) and the journal they build. A step that returns false has given the
+// export up, `outcome` saying why.
+struct TExportPlacing {
+  TExportPlacing(const fs::path& recordFolder, const fs::path& folder, const TExportSetName& set, TFileSet& files)
+      : recordFolder(recordFolder), folder(folder), set(set), files(files) {}
+  TExportPlacing(const TExportPlacing&) = delete;
+  TExportPlacing& operator=(const TExportPlacing&) = delete;
+
+  bool TakeTheStagedFiles();
+  void KnowTheFolder();
+  bool ReadTheRecord();
+  bool NameWhatTheSetWrites();
+  void FindTheEarlierSet();
+  void FindTheSetNoRecordOfTheFolderKnows();
+  void VouchForWhatStandsAtTheNewNames();
+  bool ForeignNoted();
+  bool TakeOverTheEarlierSet();
+  void NoteTheNewSet();
+  bool WriteTheJournal();
+  TExportOutcome CarryOutTheJournal();
+
+  bool giveUp(std::string error);
+  bool isWritten(const std::string& name) const;
+  bool vouched(const TWrittenFile& f) const;
+  bool unnoted(const TWrittenFile& f) const;
+
+  const fs::path& recordFolder;
+  const fs::path& folder;
+  const TExportSetName& set;
+  TFileSet& files;
   TExportOutcome outcome;
-  const std::vector<TStagedFile> staged = files.Files();
-  if (!files.Error().empty()) {
-    outcome.error = files.Error();
-    return outcome;
-  }
+  std::vector<TStagedFile> staged;
   TJournal j;
-  j.folder = CanonicalFolder(folder);
-  const std::string reached = CanonicalFolder(folder);
+  std::string reached;
   // The note of this export's beginning, when it is this process's.
   std::optional<TStagingNote> begun;
+  std::optional<TFolderNote> note;
+  std::optional<std::string> noteId;
+  bool given = false;
+  fs::path journalFile, recordFile;
+  TNames names;
+  // The names the new set writes in the folder, and those of them that are
+  // files of its own (not written through a link the operator put there).
+  std::set<std::string> written;
+  std::vector<TWrittenFile> own;
+  // The set's record as this working folder knows it, or as found by what stands.
+  std::vector<TSetRecord>::iterator earlier;
+  // The earlier set as the folder's note names it: its programs are vouched
+  // for where the note names the export the record knows, each with the
+  // bytes the record knows.
+  const TSetRecord* noted = nullptr;
+  bool unknownFolder = false, neverShownHere = false;
+  std::string exportId;
+  TFolderNote next;
+};
+
+TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& folder, const TExportSetName& set,
+                              TFileSet& files) {
+  TExportPlacing x(recordFolder, folder, set, files);
+  if (!x.TakeTheStagedFiles()) return x.outcome;
+  x.KnowTheFolder();
+  if (!x.ReadTheRecord() || !x.NameWhatTheSetWrites()) return x.outcome;
+  x.FindTheEarlierSet();
+  x.FindTheSetNoRecordOfTheFolderKnows();
+  x.VouchForWhatStandsAtTheNewNames();
+  if (!x.TakeOverTheEarlierSet()) return x.outcome;
+  x.NoteTheNewSet();
+  if (!x.WriteTheJournal()) return x.outcome;
+  return x.CarryOutTheJournal();
+}
+
+bool TExportPlacing::TakeTheStagedFiles() {
+  staged = files.Files();
+  if (!files.Error().empty()) {
+    outcome.error = files.Error();
+    return false;
+  }
+  return true;
+}
+
+// Which folder this is: its note and id, its stick, its record and journal.
+void TExportPlacing::KnowTheFolder() {
+  j.folder = CanonicalFolder(folder);
+  reached = CanonicalFolder(folder);
   if (const auto staged = ReadPlainFile(StagingFile(recordFolder, j.folder)))
     if (begun = StagingNoteOf(*staged); begun && begun->pid != std::to_string(::getpid())) begun.reset();
   // The folder is known by its own note wherever it is mounted; one without
   // a note gets one with this export. The note this export gave it before
   // its first temporary file is no note it carried.
-  std::optional<TFolderNote> note = ReadFolderNote(folder);
-  std::optional<std::string> noteId = ReadFolderId(folder);
-  const bool given = begun && begun->given && noteId == begun->id;
+  note = ReadFolderNote(folder);
+  noteId = ReadFolderId(folder);
+  given = begun && begun->given && noteId == begun->id;
   if (given) note.reset(), noteId.reset();
   j.folderId = noteId ? *noteId : given ? *begun->id : FreshId();
   j.noted = noteId.has_value();
@@ -2764,22 +2941,26 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   j.stick = place.stick;
   j.within = place.within;
   if (j.stick.empty()) j.itself = FolderItself(folder);
-  const fs::path journalFile = JournalFileOf(recordFolder, j),
-                 recordFile = RecordFile(recordFolder, StickKey(j.folderId));
-  // The set is given up: its temporary files go before the operator is told.
-  auto giveUp = [&](std::string error) {
-    bool left = false;
-    for (const TStagedFile& f : files.Release())
-      if (::unlink(f.tmp.c_str()) != 0 && errno != ENOENT) left = true;
-    // Temporaries in a folder that went away keep their note: they go once
-    // the folder is back, at whatever path it is reached then.
-    if (!left && FolderReachable(folder)) {
-      if (given) TakeBackGivenNote(folder, j.folderId, begun->pid, begun->there);
-      ::unlink(StagingFile(recordFolder, j.folder).c_str());
-    }
-    outcome.error = std::move(error);
-    return outcome;
-  };
+  journalFile = JournalFileOf(recordFolder, j);
+  recordFile = RecordFile(recordFolder, StickKey(j.folderId));
+}
+
+// The set is given up: its temporary files go before the operator is told.
+bool TExportPlacing::giveUp(std::string error) {
+  bool left = false;
+  for (const TStagedFile& f : files.Release())
+    if (::unlink(f.tmp.c_str()) != 0 && errno != ENOENT) left = true;
+  // Temporaries in a folder that went away keep their note: they go once
+  // the folder is back, at whatever path it is reached then.
+  if (!left && FolderReachable(folder)) {
+    if (given) TakeBackGivenNote(folder, j.folderId, begun->pid, begun->there);
+    ::unlink(StagingFile(recordFolder, j.folder).c_str());
+  }
+  outcome.error = std::move(error);
+  return false;
+}
+
+bool TExportPlacing::ReadTheRecord() {
   for (const fs::path& f : {recordFile, journalFile, RecordFile(recordFolder, j.folder)})
     if (NotPlainFile(f)) return giveUp(WriteFailureText(f, true, kExportRecordNotFileText));
   // What was written into the folder: the record of its id, else (a folder
@@ -2787,13 +2968,12 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   j.record = ReadRecord(recordFolder, StickKey(j.folderId));
   if (j.record.sets.empty()) j.record = ReadRecord(recordFolder, j.folder);
   j.record.folder = StickKey(j.folderId);
+  return true;
+}
 
+bool TExportPlacing::NameWhatTheSetWrites() {
   // The temporaries of the set stand in the folder now: its disk shows how it tells names apart.
-  const TNames names = NamesIn(j.folder);
-  // The names the new set writes in the folder, and those of them that are
-  // files of its own (not written through a link the operator put there).
-  std::set<std::string> written;
-  std::vector<TWrittenFile> own;
+  names = NamesIn(j.folder);
   for (const TStagedFile& f : staged) {
     const std::string name = f.target.filename().string(), tmpName = f.tmp.filename().string();
     struct stat st {};
@@ -2806,72 +2986,77 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     written.insert(f.path.filename().string());
     if (f.path == f.target) own.push_back(p.written);
   }
-  auto isWritten = [&](const std::string& name) {
-    return std::any_of(written.begin(), written.end(), [&](const std::string& w) { return names.Same(w, name); });
-  };
-  auto earlier = std::find_if(j.record.sets.begin(), j.record.sets.end(),
-                              [&](const TSetRecord& s) { return names.SameSet(s, set.kind, set.key); });
-  // The earlier set as the folder's note names it: its programs are vouched
-  // for where the note names the export the record knows, each with the
-  // bytes the record knows.
-  const TSetRecord* noted = nullptr;
+  return true;
+}
+
+bool TExportPlacing::isWritten(const std::string& name) const {
+  return std::any_of(written.begin(), written.end(), [&](const std::string& w) { return names.Same(w, name); });
+}
+
+void TExportPlacing::FindTheEarlierSet() {
+  earlier = std::find_if(j.record.sets.begin(), j.record.sets.end(),
+                         [&](const TSetRecord& s) { return names.SameSet(s, set.kind, set.key); });
   if (note)
     for (const TSetRecord& s : note->sets)
       if (names.SameSet(s, set.kind, set.key)) noted = &s;
-  auto vouched = [&](const TWrittenFile& f) {
-    if (!noted || earlier == j.record.sets.end() || earlier->id.empty() || noted->id != earlier->id) return false;
-    return std::any_of(noted->files.begin(), noted->files.end(), [&](const TWrittenFile& n) {
-      return n.name == f.name && n.size == f.size && n.check == f.check;
-    });
-  };
-  // The note should vouch for the program and cannot: it does not read whole
-  // (cut short, saved with lines it cannot read), or it names the export the
-  // record knows with other bytes at the program's name (a value changed by
-  // hand). Another working folder's later export of the set names another
-  // export there, and is no fault of the note.
-  //
-  // Where the note names another export of the set since, that export
-  // removed what the note it found named: a program of ours still standing
-  // that its note does not name came back since, or stood where no note named
-  // it when that export ran (the note gone, then given again, its id and
-  // all, by a journal completed late). On a disk that numbers its files anew
-  // nothing tells which, nor the file written from a copy: the note does not
-  // vouch for it, and it is never told as a copy.
-  auto unnoted = [&](const TWrittenFile& f) {
-    if (f.kept) return f.unnoted;
-    if (earlier == j.record.sets.end() || earlier->id.empty()) return false;
-    if (!note || !noted) return true;
-    const bool named = std::any_of(noted->files.begin(), noted->files.end(), [&](const TWrittenFile& n) {
-      return n.name == f.name && n.size == f.size && n.check == f.check;
-    });
-    if (noted->id == earlier->id) return !named;
-    return !named && NumbersFilesAtEachMount(j.folder);
-  };
-  // A folder this working folder knows no record of by its note's id: its
-  // id changed by hand, where the note names the set's export a record of
-  // another id knows (then the note vouches as ever); or its note gone
-  // (deleted, replaced by something else), where the set's programs as a
-  // record knows them still stand here with their bytes. Then nothing vouches
-  // for them: each goes only where the disk proves it the file written, else
-  // it stays and is named. (Another working folder's note names exports
-  // this one never wrote.) So too under a note that reads and names no
-  // export of the set, where the record of its id knows none either: the
-  // note came after the set's programs (given by an export cut off before
-  // its journal and kept for another export begun under it, or written anew
-  // once the old one was gone), whatever other sets were exported under it
-  // since; the programs written before it are known by no record under its id.
-  //
-  // A note that names an export of the set no record of this working folder
-  // knows was given by another working folder, the note this one gave lost
-  // before (deleted, then the other one's export wrote a new one): this
-  // one's programs written before stand beside the other's, named by neither
-  // note nor record. They are looked for by what was written, as under no
-  // note. But nothing shows the set so found was ever in this folder: it may
-  // be this working folder's on another stick, whose programs hold the bytes
-  // the other one wrote here. So only a program the disk proves the file
-  // written goes, and a file of other bytes at one of its names is never
-  // told as a program changed.
-  bool unknownFolder = false, neverShownHere = false;
+}
+
+bool TExportPlacing::vouched(const TWrittenFile& f) const {
+  if (!noted || earlier == j.record.sets.end() || earlier->id.empty() || noted->id != earlier->id) return false;
+  return std::any_of(noted->files.begin(), noted->files.end(), [&](const TWrittenFile& n) {
+    return n.name == f.name && n.size == f.size && n.check == f.check;
+  });
+}
+
+// The note should vouch for the program and cannot: it does not read whole
+// (cut short, saved with lines it cannot read), or it names the export the
+// record knows with other bytes at the program's name (a value changed by
+// hand). Another working folder's later export of the set names another
+// export there, and is no fault of the note.
+//
+// Where the note names another export of the set since, that export
+// removed what the note it found named: a program of ours still standing
+// that its note does not name came back since, or stood where no note named
+// it when that export ran (the note gone, then given again, its id and
+// all, by a journal completed late). On a disk that numbers its files anew
+// nothing tells which, nor the file written from a copy: the note does not
+// vouch for it, and it is never told as a copy.
+bool TExportPlacing::unnoted(const TWrittenFile& f) const {
+  if (f.kept) return f.unnoted;
+  if (earlier == j.record.sets.end() || earlier->id.empty()) return false;
+  if (!note || !noted) return true;
+  const bool named = std::any_of(noted->files.begin(), noted->files.end(), [&](const TWrittenFile& n) {
+    return n.name == f.name && n.size == f.size && n.check == f.check;
+  });
+  if (noted->id == earlier->id) return !named;
+  return !named && NumbersFilesAtEachMount(j.folder);
+}
+
+// A folder this working folder knows no record of by its note's id: its
+// id changed by hand, where the note names the set's export a record of
+// another id knows (then the note vouches as ever); or its note gone
+// (deleted, replaced by something else), where the set's programs as a
+// record knows them still stand here with their bytes. Then nothing vouches
+// for them: each goes only where the disk proves it the file written, else
+// it stays and is named. (Another working folder's note names exports
+// this one never wrote.) So too under a note that reads and names no
+// export of the set, where the record of its id knows none either: the
+// note came after the set's programs (given by an export cut off before
+// its journal and kept for another export begun under it, or written anew
+// once the old one was gone), whatever other sets were exported under it
+// since; the programs written before it are known by no record under its id.
+//
+// A note that names an export of the set no record of this working folder
+// knows was given by another working folder, the note this one gave lost
+// before (deleted, then the other one's export wrote a new one): this
+// one's programs written before stand beside the other's, named by neither
+// note nor record. They are looked for by what was written, as under no
+// note. But nothing shows the set so found was ever in this folder: it may
+// be this working folder's on another stick, whose programs hold the bytes
+// the other one wrote here. So only a program the disk proves the file
+// written goes, and a file of other bytes at one of its names is never
+// told as a program changed.
+void TExportPlacing::FindTheSetNoRecordOfTheFolderKnows() {
   if (earlier == j.record.sets.end() && (noted || !noteId || note)) {
     std::optional<TSetRecord> found =
         SetStandingIn(recordFolder, j.folder, set, written, noted ? noted->id : std::string(), names);
@@ -2885,14 +3070,17 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       unknownFolder = !noted || neverShownHere;
     }
   }
-  // What stands at a name the new set writes is vouched for only where the
-  // note names those bytes there, or the record knows them at that name as
-  // it would a program the new set does not write (rules 1-4, 6, 8): one
-  // standing since the note went (found by its bytes, or by no record at
-  // all) or put there since, is not. Should the cut export's earlier set
-  // come back (a backup put in, or the temporaries gone with the files
-  // copied off and back), such a file is kept as one the note does not
-  // name, never written into the note as one it vouches for.
+}
+
+// What stands at a name the new set writes is vouched for only where the
+// note names those bytes there, or the record knows them at that name as
+// it would a program the new set does not write (rules 1-4, 6, 8): one
+// standing since the note went (found by its bytes, or by no record at
+// all) or put there since, is not. Should the cut export's earlier set
+// come back (a backup put in, or the temporaries gone with the files
+// copied off and back), such a file is kept as one the note does not
+// name, never written into the note as one it vouches for.
+void TExportPlacing::VouchForWhatStandsAtTheNewNames() {
   for (TPlace& p : j.places) {
     if (!p.before || p.before->check == 0) continue;
     auto sameAt = [&](const TWrittenFile& f) {
@@ -2906,59 +3094,65 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     p.beforeHis = !known && (earlier == j.record.sets.end() ||
                              std::none_of(earlier->files.begin(), earlier->files.end(), sameAt));
   }
-  // The set's programs as the note names them where another export wrote them
-  // than the one this working folder's record knows: another working folder
-  // or computer, or a copy of the stick that went its own way (this stick's
-  // own older export, when the copy took a newer one). The note is the
-  // stick's own account of what this program wrote there, whichever working
-  // folder wrote it: a file at such a name that holds exactly the bytes the
-  // note names is an earlier program of the set and goes, as this working
-  // folder's own would; one of other bytes stays, the operator's. Each is
-  // taken as the very file standing now, so that a journal left waiting does
-  // not later take another export's new file of the same bytes for it where
-  // the disk can tell them apart.
-  auto ForeignNoted = [&]() -> bool {
-    if (!noted || (earlier != j.record.sets.end() && earlier->id == noted->id)) return true;
-    for (const TWrittenFile& n : noted->files) {
-      if (isWritten(n.name)) continue;
-      const fs::path path = names.At(j.folder, n.name);
-      struct stat st {};
-      if (!names.Borne(n.name) || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-      TWrittenFile f{n.name, n.size, n.check, StampOf(path, st)};
-      f.vouched = true;
-      const TKin kin = KinOf(path, f);
-      // Other bytes than the note names there: changed after that export
-      // wrote it. It stays, and this export, whose set it now stands beside,
-      // names it (a later export of the working folder that wrote it finds
-      // this one's since and does not). One this working folder's record
-      // knows at the name as its own program is no change of his.
-      auto named = [&](const std::vector<TWrittenFile>& files) {
-        return std::any_of(files.begin(), files.end(),
-                           [&](const TWrittenFile& c) { return names.Same(c.name, n.name); });
-      };
-      if (kin == TKin::Other && FolderReachable(folder) && !NotedAsStanding(note, j.folder, n.name) &&
-          !named(j.changed) && !named(j.removals)) {
-        TWrittenFile c = f;
-        c.vouched = false;
-        j.changed.push_back(c);
-      }
-      if (kin != TKin::Ours) continue;
-      if (ReadOnly(path)) {
-        giveUp(WriteFailureText(folder / f.name, true, kFileReadOnlyText));
-        return false;
-      }
-      // This working folder's own record may know a file of the same bytes
-      // at the name, in whatever case the disk takes for it, that the disk
-      // no longer tells as its own (the stick numbered anew, or a file
-      // another export wrote since): the note vouches for it, and it is one
-      // removal, under the name the note gives it.
-      auto known = std::find_if(j.removals.begin(), j.removals.end(),
-                                [&](const TWrittenFile& r) { return names.Same(r.name, n.name); });
-      if (known != j.removals.end()) *known = f;
-      else j.removals.push_back(f);
+}
+
+// The set's programs as the note names them where another export wrote them
+// than the one this working folder's record knows: another working folder
+// or computer, or a copy of the stick that went its own way (this stick's
+// own older export, when the copy took a newer one). The note is the
+// stick's own account of what this program wrote there, whichever working
+// folder wrote it: a file at such a name that holds exactly the bytes the
+// note names is an earlier program of the set and goes, as this working
+// folder's own would; one of other bytes stays, the operator's. Each is
+// taken as the very file standing now, so that a journal left waiting does
+// not later take another export's new file of the same bytes for it where
+// the disk can tell them apart.
+bool TExportPlacing::ForeignNoted() {
+  if (!noted || (earlier != j.record.sets.end() && earlier->id == noted->id)) return true;
+  for (const TWrittenFile& n : noted->files) {
+    if (isWritten(n.name)) continue;
+    const fs::path path = names.At(j.folder, n.name);
+    struct stat st {};
+    if (!names.Borne(n.name) || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    TWrittenFile f{n.name, n.size, n.check, StampOf(path, st)};
+    f.vouched = true;
+    const TKin kin = KinOf(path, f);
+    // Other bytes than the note names there: changed after that export
+    // wrote it. It stays, and this export, whose set it now stands beside,
+    // names it (a later export of the working folder that wrote it finds
+    // this one's since and does not). One this working folder's record
+    // knows at the name as its own program is no change of his.
+    auto named = [&](const std::vector<TWrittenFile>& files) {
+      return std::any_of(files.begin(), files.end(),
+                         [&](const TWrittenFile& c) { return names.Same(c.name, n.name); });
+    };
+    if (kin == TKin::Other && FolderReachable(folder) && !NotedAsStanding(note, j.folder, n.name) &&
+        !named(j.changed) && !named(j.removals)) {
+      TWrittenFile c = f;
+      c.vouched = false;
+      j.changed.push_back(c);
     }
-    return true;
-  };
+    if (kin != TKin::Ours) continue;
+    if (ReadOnly(path)) {
+      giveUp(WriteFailureText(folder / f.name, true, kFileReadOnlyText));
+      return false;
+    }
+    // This working folder's own record may know a file of the same bytes
+    // at the name, in whatever case the disk takes for it, that the disk
+    // no longer tells as its own (the stick numbered anew, or a file
+    // another export wrote since): the note vouches for it, and it is one
+    // removal, under the name the note gives it.
+    auto known = std::find_if(j.removals.begin(), j.removals.end(),
+                              [&](const TWrittenFile& r) { return names.Same(r.name, n.name); });
+    if (known != j.removals.end()) *known = f;
+    else j.removals.push_back(f);
+  }
+  return true;
+}
+
+// The earlier set's programs go (where proven) or are named, and the record
+// takes the set as this export writes it.
+bool TExportPlacing::TakeOverTheEarlierSet() {
   // The note names a later export of the set than the one this working
   // folder's record knows: another working folder or computer exported it
   // since, and that export removed or kept what stood at this one's earlier
@@ -2975,7 +3169,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   auto writtenSince = [&](const std::string& name) {
     return std::any_of(noted->files.begin(), noted->files.end(), [&](const TWrittenFile& n) { return n.name == name; });
   };
-  const std::string exportId = FreshId();
+  exportId = FreshId();
   if (earlier != j.record.sets.end()) {
     for (TWrittenFile f : earlier->files) {
       if (isWritten(f.name)) continue;
@@ -2999,7 +3193,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
         return giveUp(WriteFailureText(folder / f.name, true, kFileReadOnlyText));
       j.removals.push_back(f);
     }
-    if (!ForeignNoted()) return outcome;
+    if (!ForeignNoted()) return false;
     // The earlier programs stay in the record until they are removed: one kept
     // is named again at every export of the set while it stands.
     KeepEarlierPrograms(*earlier, own);
@@ -3008,13 +3202,17 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     earlier->id = exportId;
     earlier->key = set.key;  // as typed now, where the disk takes another case for it
   } else {
-    if (!ForeignNoted()) return outcome;
+    if (!ForeignNoted()) return false;
     j.record.sets.push_back({set.kind, set.key, own, exportId, {}});
     j.record.sets.back().files.insert(j.record.sets.back().files.end(), j.removals.begin(), j.removals.end());
   }
-  // The folder's note as the export leaves it: this set by its new export,
-  // every other set as the note had it but for the names this one writes.
-  TFolderNote next = note ? *note : TFolderNote{j.folderId, {}};
+  return true;
+}
+
+// The folder's note as the export leaves it: this set by its new export,
+// every other set as the note had it but for the names this one writes.
+void TExportPlacing::NoteTheNewSet() {
+  next = note ? *note : TFolderNote{j.folderId, {}};
   std::erase_if(next.sets, [&](const TSetRecord& s) { return names.SameSet(s, set.kind, set.key); });
   for (TSetRecord& s : next.sets) std::erase_if(s.files, [&](const TWrittenFile& f) { return isWritten(f.name); });
   std::erase_if(next.sets, [](const TSetRecord& s) { return s.files.empty(); });
@@ -3030,7 +3228,10 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     });
   }
   std::erase_if(j.record.sets, [](const TSetRecord& s) { return s.files.empty(); });
+}
 
+// Nothing is changed in the folder before the journal names what the export does.
+bool TExportPlacing::WriteTheJournal() {
   // What the export found of the earlier set is what the folder holds only
   // where the folder was there while it looked: pulled meanwhile, every
   // program looked at after that seems gone, and the journal would leave it
@@ -3052,6 +3253,10 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   files.Release();
   // The journal names every temporary file from now on.
   ::unlink(StagingFile(recordFolder, j.folder).c_str());
+  return true;
+}
+
+TExportOutcome TExportPlacing::CarryOutTheJournal() {
   const TRun run = RunJournal(recordFolder, journalFile, j, true);
   outcome.kept = run.kept;
   outcome.keptUnnoted = run.keptUnnoted;

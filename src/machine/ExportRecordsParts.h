@@ -49,11 +49,7 @@ struct TStamp {
 
 TStamp StampOf(const fs::path& path, const struct stat& st);
 
-bool SameFile(const TStamp& a, const TStamp& b);
-
 std::string StampText(const TStamp& s);
-
-std::optional<TStamp> StampFrom(const std::string& text);
 
 struct TWrittenFile {
   std::string name;  // in the export's folder
@@ -173,13 +169,7 @@ struct TFolderNote {
   std::vector<TSetRecord> sets;  // files without stamps
 };
 
-std::string Escaped(std::string_view s);
-
-std::string Unescaped(std::string_view s);
-
 std::vector<std::string> Fields(std::string_view line);
-
-std::string Hex(uint64_t v);
 
 std::optional<uint64_t> Number(const std::string& s, int base);
 
@@ -187,11 +177,7 @@ bool NameInFolder(const std::string& name);
 
 bool TemporaryName(const std::string& name);
 
-std::string FileFields(const TWrittenFile& f);
-
 std::string FileLine(const char* tag, const TWrittenFile& f);
-
-std::optional<TWrittenFile> FileOf(const std::vector<std::string>& fields, size_t at, bool withStamp);
 
 std::string RecordText(const TFolderRecord& r);
 
@@ -203,10 +189,6 @@ std::string StickKey(const std::string& id);
 
 std::string FolderNoteText(const TFolderNote& n);
 
-std::vector<std::string> NoteLines(std::string_view bytes);
-
-std::optional<std::string> FolderIdOf(const std::vector<std::string>& lines);
-
 std::optional<TFolderNote> FolderNoteOf(const std::string& bytes);
 
 std::string FreshId();
@@ -214,8 +196,6 @@ std::string FreshId();
 std::optional<std::string> ReadPlainFile(const fs::path& path, struct stat* info = nullptr);
 
 bool NotPlainFile(const fs::path& path);
-
-std::string PlaceLine(const TPlace& p);
 
 std::string JournalText(const TJournal& j);
 
@@ -335,8 +315,6 @@ void TakeBackGivenNote(const fs::path& folder, const std::string& id, const std:
 
 bool StagedExportCutOff(const fs::path& recordFolder, const TStagingNote& n);
 
-bool TemporaryOfACutOffExport(const fs::path& recordFolder, const fs::path& folder, const std::string& name);
-
 bool TemporaryOfJournalStands(const fs::path& recordFolder, const TJournal& j);
 
 // Where a folder is, told by what a copy of its files onto another disk does
@@ -348,10 +326,6 @@ bool TemporaryOfJournalStands(const fs::path& recordFolder, const TJournal& j);
 struct TStickPlace {
   std::string stick, within;
 };
-
-std::string FirstLineOf(const fs::path& file);
-
-std::string MountField(const std::string& s);
 
 TStickPlace StickPlaceOf(const fs::path& folder);
 
@@ -386,13 +360,6 @@ struct TRun {
   std::vector<std::string> restored;    // earlier programs kept where the earlier set was put back
 };
 
-bool TheExportSincesOwn(bool overtaken, const std::optional<TFolderNote>& held, const fs::path& folder,
-                        const std::string& name);
-
-bool Overtaken(const TJournal& j, const std::optional<TFolderNote>& held, const TNames& names);
-
-bool EarlierSetPutBack(const TJournal& j, const fs::path& folder, const TNames& names, bool overtaken);
-
 int WriteFolderNote(const fs::path& folder, const std::string& text, std::string* error);
 
 bool WriteOwnFile(const fs::path& path, const std::string& text, std::string* error);
@@ -405,18 +372,9 @@ std::string StillToDoText(const TJournal& j, const TRun& run);
 
 TExportCompletion CompletionOf(const TJournal& j, const TRun& run, bool thisExport = false);
 
-std::vector<std::string> TemporariesOf(const fs::path& folder, const std::string& pid);
-
 std::optional<std::string> RemoveExportTemporaries(const fs::path& staging, const fs::path* here = nullptr);
 
-bool JournalNamesTemporariesOf(const fs::path& recordFolder, const std::string& folder, const std::string& pid,
-                               bool onlyWhereItsFolderStands);
-
 bool JournalOfStagedExport(const fs::path& recordFolder, const std::string& folder, const std::string& pid);
-
-bool WaitingJournalHere(const fs::path& recordFolder, const std::string& folder, const std::string& pid);
-
-bool ProcessRunning(const std::string& pid);
 
 std::vector<std::string> UnprovenTemporaries(const fs::path& recordFolder, const fs::path& folder);
 
@@ -425,21 +383,9 @@ std::string ClearStaging(const fs::path& staging, std::string* workedIn = nullpt
 TExportCompletion CompleteJournal(const fs::path& recordFolder, const fs::path& journalFile,
                                   std::string* workedIn = nullptr);
 
-bool JournalOfFolderHere(const fs::path& recordFolder, const TJournal& j, const std::string& folder,
-                         const std::optional<std::string>& id);
-
-bool FolderAbsentFromMountedDisk(const fs::path& folder);
-
 TExportCompletion CompleteJournalsOfFolder(const fs::path& recordFolder, const std::string& folder);
 
 std::string WriteStagingNote(const fs::path& staging, const std::string& text);
-
-bool OfProgramNames(const TNames& names, const TExportSetName& set, const std::string& name);
-
-std::vector<std::string> ProgramsNotProven(const fs::path& folder, const TExportSetName& set,
-                                           const std::set<std::string>& written,
-                                           const std::vector<const TSetRecord*>& others,
-                                           const std::vector<std::string>& named);
 
 std::vector<std::string> ProgramsNotProvenBeside(const TJournal& j, const TFolderNote& next,
                                                  const TExportSetName& set, const TNames& names,

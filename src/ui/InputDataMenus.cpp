@@ -107,6 +107,13 @@ constexpr const char* kToolBar[] = {"ToolButton1", "ToolButton2", "ToolButton3",
 }  // namespace
 
 void TDataInput::BuildMenus() {
+  AddMenuItems();
+  AddToolBar();
+  ConnectMenuCommands();
+  ConnectRecordViews();
+}
+
+void TDataInput::AddMenuItems() {
   QHash<QString, QMenu*> menus;
   for (const auto& e : kMenu) {
     QWidget* owner = *e.menu ? static_cast<QWidget*>(menus.value(U(e.menu))) : menuBar();
@@ -136,7 +143,9 @@ void TDataInput::BuildMenus() {
     actions_.insert(U(e.item), a);
   }
   menuBar()->setObjectName("MainMenu");
+}
 
+void TDataInput::AddToolBar() {
   auto* results = new QAction(U("图形结果"), this);
   results->setObjectName("ToolButton11");
   results->setToolTip(U("图形结果"));
@@ -163,7 +172,9 @@ void TDataInput::BuildMenus() {
       controls_.insert(U(name), b);
     }
   }
+}
 
+void TDataInput::ConnectMenuCommands() {
   // The commands of this window's File menu; the others come with their own windows.
   // A command that reads or fills many rows shows its progress after a second.
   // Every command of the menus and the tool bar, however it is given (item,
@@ -251,6 +262,9 @@ void TDataInput::BuildMenus() {
   on("N26", [] { App().services->ShellOpen(App().WebPages.MakerPage); });
   on("N19", [this] { OpenAboutBox(*this); });
   EnableWebCommands();
+}
+
+void TDataInput::ConnectRecordViews() {
   // A double-click on a piece or stock-sheet grid shows its current row in a record view.
   struct TRecordGrid {
     const char* grid;

@@ -406,6 +406,63 @@ TJoins JoinedEnds(const std::vector<std::pair<TXY, TXY>>& ends, const std::vecto
   return points;
 }
 
+// Whether a point lies in glass, told by a ray to the right crossing the
+// pieces that span its height: the pieces are kept by horizontal bands, so
+// that a drawing of many such points and many pieces is judged in time.
+// Past kMaxLooks pieces looked at in all, the points left stay one outline
+// each.
+class TGlassRays {
+ public:
+  static constexpr double kMaxLooks = 2e8;
+  explicit TGlassRays(const std::vector<TPiece>& pieces) : pieces_(pieces) {
+    for (const TPiece& p : pieces)
+      y0_ = std::min({y0_, p.y1, p.y2}), y1_ = std::max({y1_, p.y1, p.y2});
+    const double root = std::sqrt(static_cast<double>(pieces.size()));
+    bandCount_ = std::clamp(static_cast<long long>(root), 1LL, 4096LL);
+    bandHeight_ = y1_ > y0_ ? (y1_ - y0_) / static_cast<double>(bandCount_) : 1;
+  }
+  // Whether (x, y) lies in glass, the pieces of the runs `closed` left out.
+  bool At(double x, double y, const std::vector<int>& closed, TJoins& runs) {
+    const std::vector<TPiece>& pieces = pieces_;
+    if (bands_.empty()) {
+      bands_.resize(static_cast<size_t>(bandCount_));
+      for (size_t i = 0; i < pieces.size(); ++i) {
+        const long long lo = BandOf(std::min(pieces[i].y1, pieces[i].y2));
+        const long long hi = BandOf(std::max(pieces[i].y1, pieces[i].y2));
+        if (hi - lo > kMaxBandsSpanned)
+          tall_.push_back(i);
+        else
+          for (long long b = lo; b <= hi; ++b) bands_[static_cast<size_t>(b)].push_back(i);
+      }
+    }
+    bool in = false;
+    auto cross = [&](size_t i) {
+      const TPiece& p = pieces[i];
+      if ((p.y1 > y) == (p.y2 > y)) return;
+      if (std::find(closed.begin(), closed.end(), runs.Root(p.element)) != closed.end()) return;
+      if (p.x1 + (y - p.y1) / (p.y2 - p.y1) * (p.x2 - p.x1) > x) in = !in;
+    };
+    const std::vector<size_t>& band = bands_[static_cast<size_t>(BandOf(y))];
+    looks += static_cast<double>(band.size() + tall_.size());
+    for (size_t i : band) cross(i);
+    for (size_t i : tall_) cross(i);
+    return in;
+  }
+  double looks = 0;  // pieces looked at so far
+
+ private:
+  static constexpr long long kMaxBandsSpanned = 64;
+  long long BandOf(double y) const {
+    return std::clamp(static_cast<long long>(std::floor((y - y0_) / bandHeight_)), 0LL, bandCount_ - 1);
+  }
+  const std::vector<TPiece>& pieces_;
+  double y0_ = 1e300, y1_ = -1e300;
+  long long bandCount_ = 1;
+  double bandHeight_ = 1;
+  std::vector<std::vector<size_t>> bands_;
+  std::vector<size_t> tall_;  // pieces spanning many bands, looked at for every ray
+};
+
 std::vector<int> LoopsOf(const std::vector<std::pair<TXY, TXY>>& ends, const std::vector<bool>& open,
                          const std::vector<TPiece>& pieces, double join, int& loops,
                          std::vector<bool>& shared) {
@@ -454,47 +511,11 @@ std::vector<int> LoopsOf(const std::vector<std::pair<TXY, TXY>>& ends, const std
     firstPiece[k] = std::min(firstPiece[k], i);
     lastPiece[k] = std::max(lastPiece[k], i);
   }
-  // Glass is told by a ray to the right, crossing the pieces that span its
-  // height: the pieces are kept by horizontal bands, so that a drawing of
-  // many such points and many pieces is judged in time. Past kMaxLooks
-  // pieces looked at in all, the points left stay one outline each.
-  constexpr double kMaxLooks = 2e8;
-  constexpr long long kMaxBandsSpanned = 64;
-  double looks = 0;
-  double y0 = 1e300, y1 = -1e300;
-  for (const TPiece& p : pieces) y0 = std::min({y0, p.y1, p.y2}), y1 = std::max({y1, p.y1, p.y2});
-  const long long bandCount =
-      std::clamp(static_cast<long long>(std::sqrt(static_cast<double>(pieces.size()))), 1LL, 4096LL);
-  const double bandHeight = y1 > y0 ? (y1 - y0) / static_cast<double>(bandCount) : 1;
-  auto bandOf = [&](double y) {
-    return std::clamp(static_cast<long long>(std::floor((y - y0) / bandHeight)), 0LL, bandCount - 1);
-  };
-  std::vector<std::vector<size_t>> bands;
-  std::vector<size_t> tall;  // pieces spanning many bands, looked at for every ray
+  TGlassRays rays(pieces);
+  constexpr double kMaxLooks = TGlassRays::kMaxLooks;
+  const double& looks = rays.looks;
   auto glassAt = [&](double x, double y, const std::vector<int>& closed) {
-    if (bands.empty()) {
-      bands.resize(static_cast<size_t>(bandCount));
-      for (size_t i = 0; i < pieces.size(); ++i) {
-        const long long lo = bandOf(std::min(pieces[i].y1, pieces[i].y2));
-        const long long hi = bandOf(std::max(pieces[i].y1, pieces[i].y2));
-        if (hi - lo > kMaxBandsSpanned)
-          tall.push_back(i);
-        else
-          for (long long b = lo; b <= hi; ++b) bands[static_cast<size_t>(b)].push_back(i);
-      }
-    }
-    bool in = false;
-    auto cross = [&](size_t i) {
-      const TPiece& p = pieces[i];
-      if ((p.y1 > y) == (p.y2 > y)) return;
-      if (std::find(closed.begin(), closed.end(), runs.Root(p.element)) != closed.end()) return;
-      if (p.x1 + (y - p.y1) / (p.y2 - p.y1) * (p.x2 - p.x1) > x) in = !in;
-    };
-    const std::vector<size_t>& band = bands[static_cast<size_t>(bandOf(y))];
-    looks += static_cast<double>(band.size() + tall.size());
-    for (size_t i : band) cross(i);
-    for (size_t i : tall) cross(i);
-    return in;
+    return rays.At(x, y, closed, runs);
   };
   for (const auto& entry : through) {
     const int point = entry.first;

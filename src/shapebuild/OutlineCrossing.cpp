@@ -15,27 +15,16 @@
 #include "shapes/Geometry.h"
 #include "shapes/SplineFlatten.h"
 #include "platform/NumberText.h"
+#include "shapebuild/OutlinePieces.h"
 
 namespace vetrix {
 
 namespace {
 
-struct TPiece {
-  double x1, y1, x2, y2;
-  int element;
-  // The piece's place along a free curve, which may cross itself; -1 for a
-  // piece of any other element (a line, an arc, a circle or an ellipse cannot):
-  // pieces of one element count against each other only as pieces of a curve
-  // that are not next to each other.
-  int along = -1;
-  // A piece of a circle: circles are judged by their exact geometry, not by
-  // their chords (a circle tangent to an edge touches it wherever its chords fall).
-  bool round = false;
-  // A piece of a free curve's run that does not begin at one of the curve's
-  // typed points: the joint before it is a step of the flattening, where no
-  // other element's end or pass is meant to lie.
-  bool between = false;
-};
+using outline::CrossesAtSharedPoints;
+using outline::TElement;
+using outline::TPiece;
+using outline::Turn;
 
 // Whether two pieces are compared: pieces of different elements always,
 // pieces of one free curve when they do not follow each other.
@@ -417,6 +406,63 @@ TJoins JoinedEnds(const std::vector<std::pair<TXY, TXY>>& ends, const std::vecto
   return points;
 }
 
+// Whether a point lies in glass, told by a ray to the right crossing the
+// pieces that span its height: the pieces are kept by horizontal bands, so
+// that a drawing of many such points and many pieces is judged in time.
+// Past kMaxLooks pieces looked at in all, the points left stay one outline
+// each.
+class TGlassRays {
+ public:
+  static constexpr double kMaxLooks = 2e8;
+  explicit TGlassRays(const std::vector<TPiece>& pieces) : pieces_(pieces) {
+    for (const TPiece& p : pieces)
+      y0_ = std::min({y0_, p.y1, p.y2}), y1_ = std::max({y1_, p.y1, p.y2});
+    const double root = std::sqrt(static_cast<double>(pieces.size()));
+    bandCount_ = std::clamp(static_cast<long long>(root), 1LL, 4096LL);
+    bandHeight_ = y1_ > y0_ ? (y1_ - y0_) / static_cast<double>(bandCount_) : 1;
+  }
+  // Whether (x, y) lies in glass, the pieces of the runs `closed` left out.
+  bool At(double x, double y, const std::vector<int>& closed, TJoins& runs) {
+    const std::vector<TPiece>& pieces = pieces_;
+    if (bands_.empty()) {
+      bands_.resize(static_cast<size_t>(bandCount_));
+      for (size_t i = 0; i < pieces.size(); ++i) {
+        const long long lo = BandOf(std::min(pieces[i].y1, pieces[i].y2));
+        const long long hi = BandOf(std::max(pieces[i].y1, pieces[i].y2));
+        if (hi - lo > kMaxBandsSpanned)
+          tall_.push_back(i);
+        else
+          for (long long b = lo; b <= hi; ++b) bands_[static_cast<size_t>(b)].push_back(i);
+      }
+    }
+    bool in = false;
+    auto cross = [&](size_t i) {
+      const TPiece& p = pieces[i];
+      if ((p.y1 > y) == (p.y2 > y)) return;
+      if (std::find(closed.begin(), closed.end(), runs.Root(p.element)) != closed.end()) return;
+      if (p.x1 + (y - p.y1) / (p.y2 - p.y1) * (p.x2 - p.x1) > x) in = !in;
+    };
+    const std::vector<size_t>& band = bands_[static_cast<size_t>(BandOf(y))];
+    looks += static_cast<double>(band.size() + tall_.size());
+    for (size_t i : band) cross(i);
+    for (size_t i : tall_) cross(i);
+    return in;
+  }
+  double looks = 0;  // pieces looked at so far
+
+ private:
+  static constexpr long long kMaxBandsSpanned = 64;
+  long long BandOf(double y) const {
+    return std::clamp(static_cast<long long>(std::floor((y - y0_) / bandHeight_)), 0LL, bandCount_ - 1);
+  }
+  const std::vector<TPiece>& pieces_;
+  double y0_ = 1e300, y1_ = -1e300;
+  long long bandCount_ = 1;
+  double bandHeight_ = 1;
+  std::vector<std::vector<size_t>> bands_;
+  std::vector<size_t> tall_;  // pieces spanning many bands, looked at for every ray
+};
+
 std::vector<int> LoopsOf(const std::vector<std::pair<TXY, TXY>>& ends, const std::vector<bool>& open,
                          const std::vector<TPiece>& pieces, double join, int& loops,
                          std::vector<bool>& shared) {
@@ -465,47 +511,11 @@ std::vector<int> LoopsOf(const std::vector<std::pair<TXY, TXY>>& ends, const std
     firstPiece[k] = std::min(firstPiece[k], i);
     lastPiece[k] = std::max(lastPiece[k], i);
   }
-  // Glass is told by a ray to the right, crossing the pieces that span its
-  // height: the pieces are kept by horizontal bands, so that a drawing of
-  // many such points and many pieces is judged in time. Past kMaxLooks
-  // pieces looked at in all, the points left stay one outline each.
-  constexpr double kMaxLooks = 2e8;
-  constexpr long long kMaxBandsSpanned = 64;
-  double looks = 0;
-  double y0 = 1e300, y1 = -1e300;
-  for (const TPiece& p : pieces) y0 = std::min({y0, p.y1, p.y2}), y1 = std::max({y1, p.y1, p.y2});
-  const long long bandCount =
-      std::clamp(static_cast<long long>(std::sqrt(static_cast<double>(pieces.size()))), 1LL, 4096LL);
-  const double bandHeight = y1 > y0 ? (y1 - y0) / static_cast<double>(bandCount) : 1;
-  auto bandOf = [&](double y) {
-    return std::clamp(static_cast<long long>(std::floor((y - y0) / bandHeight)), 0LL, bandCount - 1);
-  };
-  std::vector<std::vector<size_t>> bands;
-  std::vector<size_t> tall;  // pieces spanning many bands, looked at for every ray
+  TGlassRays rays(pieces);
+  constexpr double kMaxLooks = TGlassRays::kMaxLooks;
+  const double& looks = rays.looks;
   auto glassAt = [&](double x, double y, const std::vector<int>& closed) {
-    if (bands.empty()) {
-      bands.resize(static_cast<size_t>(bandCount));
-      for (size_t i = 0; i < pieces.size(); ++i) {
-        const long long lo = bandOf(std::min(pieces[i].y1, pieces[i].y2));
-        const long long hi = bandOf(std::max(pieces[i].y1, pieces[i].y2));
-        if (hi - lo > kMaxBandsSpanned)
-          tall.push_back(i);
-        else
-          for (long long b = lo; b <= hi; ++b) bands[static_cast<size_t>(b)].push_back(i);
-      }
-    }
-    bool in = false;
-    auto cross = [&](size_t i) {
-      const TPiece& p = pieces[i];
-      if ((p.y1 > y) == (p.y2 > y)) return;
-      if (std::find(closed.begin(), closed.end(), runs.Root(p.element)) != closed.end()) return;
-      if (p.x1 + (y - p.y1) / (p.y2 - p.y1) * (p.x2 - p.x1) > x) in = !in;
-    };
-    const std::vector<size_t>& band = bands[static_cast<size_t>(bandOf(y))];
-    looks += static_cast<double>(band.size() + tall.size());
-    for (size_t i : band) cross(i);
-    for (size_t i : tall) cross(i);
-    return in;
+    return rays.At(x, y, closed, runs);
   };
   for (const auto& entry : through) {
     const int point = entry.first;
@@ -578,354 +588,6 @@ std::vector<int> LoopsOf(const std::vector<std::pair<TXY, TXY>>& ends, const std
       for (int l : at) shared[l] = true;
   }
   return loopOf;
-}
-
-// What an element of a drawing is, for the judgements that look at the
-// element as a whole rather than at its pieces.
-struct TElement {
-  enum TKind { Line, Arc, Circle, Ellipse, Curve } kind = Line;
-  int id = 0;                // the drawing's order of its elements
-  size_t first = 0, count = 0;  // its pieces, which lie in a row
-  const TCircle_Arc_Record* arc = nullptr;
-  const TCircle_Record* circle = nullptr;
-  const TEllipse_Record* ellipse = nullptr;
-};
-
-// Directions around a point, in radians, from `from` counter-clockwise to `to`.
-double Turn(double from, double to) {
-  double d = std::fmod(to - from, 2 * std::numbers::pi);
-  if (d < 0) d += 2 * std::numbers::pi;
-  return d;
-}
-
-// Whether two passes through one point, each leaving it in two directions,
-// cross there: the directions of one lie on both sides of the other's. Passes
-// sharing a direction (a tip, a tangent, an overlap) do not cross here;
-// directions less than `same` apart are one.
-bool Interleave(double a1, double a2, double b1, double b2, double same = 1e-9) {
-  const double kSame = same;
-  const double span = Turn(a1, a2);
-  auto side = [&](double b) {
-    const double t = Turn(a1, b);
-    if (t < kSame || std::fabs(t - span) < kSame || t > 2 * std::numbers::pi - kSame) return 0;
-    return t < span ? 1 : -1;
-  };
-  const int s1 = side(b1), s2 = side(b2);
-  return s1 != 0 && s2 != 0 && s1 != s2 && Turn(b1, b2) > kSame && Turn(b2, b1) > kSame;
-}
-
-// Whether the outline, where it passes one point twice or more, crosses itself
-// there: the passes' directions interleave around the point (an X through a
-// shared vertex, two triangles joined tip to tip across), where a knife tip or
-// a touching corner does not. A pass is where one piece of an element ends and
-// the next begins, or where one element ends and the next begins: the next
-// along one of the `inOrder` lists of elements (grid rows, a polyline's sides;
-// ends closing a run of them), where the order is known. Ends the order does
-// not pair (separate entities of a drawing, whose order in the file says
-// nothing of which ends join) are paired as they can be without crossing.
-bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<TElement>& els,
-                           double join, const std::vector<std::vector<size_t>>& inOrder) {
-  // Where a pass lies along the elements it belongs to (millimetres from the
-  // element's start): passes close along one element are neighbours, whose
-  // directions, taken from points a little apart, say nothing of a crossing.
-  struct TAt {
-    int element = -1;
-    double s = 0;
-  };
-  struct TPass {
-    double x, y;
-    double a1, a2;  // a loose end has a1 only (a2 = NaN)
-    TAt at[2];
-    bool joint;  // a joint inside one element
-    double reach = HUGE_VAL;  // the shortest of its pieces leaving the point
-  };
-  // Where a pass lies: a joint inside an element (by the piece before it),
-  // whose pass is made only where another lies near, or a pass made.
-  struct TSpot {
-    double x, y;
-    size_t index;  // the piece before the joint, or the pass
-    bool joint;
-  };
-  std::vector<double> before(pieces.size(), 0);  // length of the element before each piece
-  std::vector<double> length(els.size(), 0);
-  for (size_t e = 0; e < els.size(); ++e) {
-    double run = 0;
-    for (size_t k = els[e].first; k < els[e].first + els[e].count; ++k) {
-      before[k] = run;
-      run += std::hypot(pieces[k].x2 - pieces[k].x1, pieces[k].y2 - pieces[k].y1);
-    }
-    length[e] = run;
-  }
-  std::vector<TPass> passes;
-  std::vector<TSpot> spots;
-  auto dir = [](double fx, double fy, double tx, double ty) { return std::atan2(ty - fy, tx - fx); };
-  auto judged = [&](size_t e) { return els[e].count > 0 && els[e].kind != TElement::Circle; };
-  spots.reserve(pieces.size() + 2 * els.size());
-  for (size_t e = 0; e < els.size(); ++e) {
-    if (!judged(e)) continue;
-    for (size_t k = els[e].first; k + 1 < els[e].first + els[e].count; ++k) {
-      const TPiece &p = pieces[k], &q = pieces[k + 1];
-      // Two runs leaving a corner a few degrees apart have steps of their
-      // flattening within the join distance of each other; where they
-      // truly cross, their pieces do.
-      if (q.between) continue;
-      spots.push_back({p.x2, p.y2, k, true});
-    }
-  }
-  struct TEnd {
-    double x, y, d;
-    TAt at;
-    double reach;  // the length of the piece the direction is taken along
-  };
-  auto endOf = [&](size_t e, int side) -> TEnd {
-    const TPiece& p = pieces[side ? els[e].first + els[e].count - 1 : els[e].first];
-    const TAt at{static_cast<int>(e), side ? length[e] : 0.0};
-    const double reach = std::hypot(p.x2 - p.x1, p.y2 - p.y1);
-    return side ? TEnd{p.x2, p.y2, dir(p.x2, p.y2, p.x1, p.y1), at, reach}
-                : TEnd{p.x1, p.y1, dir(p.x1, p.y1, p.x2, p.y2), at, reach};
-  };
-  auto near = [&](const TEnd& a, const TEnd& b) { return std::hypot(a.x - b.x, a.y - b.y) < join; };
-  std::vector<std::array<bool, 2>> used(els.size(), {false, false});
-  auto pair = [&](size_t e, int se, size_t f, int sf) {
-    const TEnd a = endOf(e, se), b = endOf(f, sf);
-    passes.push_back({a.x, a.y, a.d, b.d, {a.at, b.at}, false, std::min(a.reach, b.reach)});
-    used[e][se] = used[f][sf] = true;
-  };
-  for (const std::vector<size_t>& listed : inOrder) {
-    std::vector<size_t> order;
-    for (size_t e : listed)
-      if (e < els.size() && judged(e)) order.push_back(e);
-    // A run: elements one after the other in the drawing, each beginning where
-    // the one before ended.
-    long long prev = -1, first = -1;
-    int exit = -1, entry = -1, count = 0;
-    auto close = [&] {
-      if (prev < 0) return;
-      if (count >= 2 && entry >= 0 && exit >= 0 && !used[first][entry] && !used[prev][exit] &&
-          near(endOf(first, entry), endOf(prev, exit)))
-        pair(first, entry, prev, exit);
-      else if (count == 1 && !used[prev][0] && !used[prev][1] && near(endOf(prev, 0), endOf(prev, 1)))
-        pair(prev, 0, prev, 1);
-    };
-    for (size_t e : order) {
-      bool linked = false;
-      if (prev >= 0) {
-        const int exits[2] = {exit >= 0 ? exit : 1, exit >= 0 ? exit : 0};
-        for (int x : exits) {
-          for (int j = 0; j < 2 && !linked; ++j)
-            if (!used[prev][x] && !used[e][j] && near(endOf(prev, x), endOf(e, j))) {
-              pair(prev, x, e, j);
-              if (count == 1) entry = 1 - x;
-              exit = 1 - j;
-              linked = true;
-            }
-          if (linked) break;
-        }
-      }
-      if (!linked) {
-        close();
-        first = static_cast<long long>(e);
-        count = 0;
-        entry = exit = -1;
-      }
-      prev = static_cast<long long>(e);
-      ++count;
-    }
-    close();
-  }
-  for (size_t e = 0; e < els.size(); ++e)
-    if (judged(e))
-      for (int side = 0; side < 2; ++side)
-        if (!used[e][side]) {
-          const TEnd t = endOf(e, side);
-          passes.push_back({t.x, t.y, t.d, std::nan(""), {t.at, {}}, false, t.reach});
-        }
-  for (size_t i = 0; i < passes.size(); ++i) spots.push_back({passes[i].x, passes[i].y, i, false});
-  // Passes within the join distance of each other meet at one point.
-  const size_t n = spots.size();
-  std::vector<size_t> parent(n);
-  std::iota(parent.begin(), parent.end(), size_t{0});
-  auto root = [&](size_t i) {
-    while (parent[i] != i) i = parent[i] = parent[parent[i]];
-    return i;
-  };
-  auto cell = [join](double v) {
-    return static_cast<long long>(std::floor(std::clamp(v / join, -1e9, 1e9)));
-  };
-  // More passes than this about one point (a star of lines drawn through it,
-  // not an outline) are not judged there: comparing them all would take
-  // the square of their count. A pass is crowded when a cell of the join
-  // distance's size next to its own (or its own) holds more than that; two
-  // passes nearer than the join distance meet unless both are crowded.
-  constexpr size_t kMaxPassesAtAPoint = 64;
-  bool shared = false;
-  std::vector<char> met(n, 0);  // passes another lies near
-  auto unite = [&](size_t i, size_t j) {
-    parent[root(i)] = root(j);
-    met[i] = met[j] = 1;
-    shared = true;
-  };
-  // The passes by their x: those nearer than the join distance to each other
-  // lie within it in this order. A drawing of many arcs has a pass at every
-  // joint of their chords, nearly all of them alone, and looking each up in
-  // a table of cells would take longer than all the judging.
-  std::vector<size_t> byX(n);
-  std::iota(byX.begin(), byX.end(), size_t{0});
-  std::sort(byX.begin(), byX.end(), [&](size_t a, size_t b) {
-    return spots[a].x < spots[b].x || (spots[a].x == spots[b].x && a < b);
-  });
-  // Where passes lie so close in x that each would be compared with more
-  // than this many others on average (columns of points along lines), they
-  // are found by their cells instead.
-  constexpr double kMaxComparedEach = 128;
-  double compared = 0;
-  for (size_t k = 0, m = 0; k < n; ++k) {
-    while (m < n && spots[byX[m]].x - spots[byX[k]].x < join) ++m;
-    compared += m > k ? static_cast<double>(m - k - 1) : 0.0;
-  }
-  if (compared <= kMaxComparedEach * static_cast<double>(n)) {
-    // Passes in a cell: those of its column lie in a row of byX (cells are
-    // taken in x's order), from which those of its row are counted once.
-    std::map<std::pair<long long, long long>, size_t> counted;
-    auto inCell = [&](long long cx, long long cy) {
-      auto [at, added] = counted.try_emplace({cx, cy}, 0);
-      if (!added) return at->second;
-      auto lo = std::partition_point(byX.begin(), byX.end(),
-                                     [&](size_t i) { return cell(spots[i].x) < cx; });
-      for (auto it = lo; it != byX.end() && cell(spots[*it].x) == cx; ++it)
-        at->second += cell(spots[*it].y) == cy;
-      return at->second;
-    };
-    std::unordered_map<size_t, bool> crowdedAt;
-    auto crowded = [&](size_t i) {
-      auto [it, added] = crowdedAt.try_emplace(i, false);
-      if (added) {
-        const long long cx = cell(spots[i].x), cy = cell(spots[i].y);
-        for (long long dx = -1; dx <= 1 && !it->second; ++dx)
-          for (long long dy = -1; dy <= 1 && !it->second; ++dy)
-            it->second = inCell(cx + dx, cy + dy) > kMaxPassesAtAPoint;
-      }
-      return it->second;
-    };
-    for (size_t k = 0; k < n; ++k) {
-      const TSpot& p = spots[byX[k]];
-      for (size_t m = k + 1; m < n && spots[byX[m]].x - p.x < join; ++m) {
-        const TSpot& q = spots[byX[m]];
-        if (std::hypot(q.x - p.x, q.y - p.y) < join && !(crowded(byX[k]) && crowded(byX[m])))
-          unite(byX[k], byX[m]);
-      }
-    }
-  } else {
-    auto key = [](long long x, long long y) { return x * 2000003LL + y; };
-    std::unordered_map<long long, std::vector<size_t>> cells;
-    for (size_t i = 0; i < n; ++i) cells[key(cell(spots[i].x), cell(spots[i].y))].push_back(i);
-    for (size_t i = 0; i < n; ++i) {
-      const long long cx = cell(spots[i].x), cy = cell(spots[i].y);
-      bool crowded = false;
-      for (long long dx = -1; dx <= 1 && !crowded; ++dx)
-        for (long long dy = -1; dy <= 1 && !crowded; ++dy) {
-          auto it = cells.find(key(cx + dx, cy + dy));
-          crowded = it != cells.end() && it->second.size() > kMaxPassesAtAPoint;
-        }
-      if (crowded) continue;
-      for (long long dx = -1; dx <= 1; ++dx)
-        for (long long dy = -1; dy <= 1; ++dy) {
-          auto it = cells.find(key(cx + dx, cy + dy));
-          if (it == cells.end()) continue;
-          for (size_t j : it->second)
-            if (j != i && std::hypot(spots[j].x - spots[i].x, spots[j].y - spots[i].y) < join)
-              unite(i, j);
-        }
-    }
-  }
-  if (!shared) return false;
-  // A pass no other lies near is a point of its own: nothing to judge there.
-  // The others are made (a joint's) and gathered by the point they meet at.
-  std::vector<TPass> made;
-  std::unordered_map<size_t, std::vector<size_t>> points;
-  for (size_t i = 0; i < n; ++i) {
-    if (!met[i]) continue;
-    const TSpot& t = spots[i];
-    if (t.joint) {
-      const size_t k = t.index;
-      const TPiece &p = pieces[k], &q = pieces[k + 1];
-      made.push_back({t.x, t.y, dir(p.x2, p.y2, p.x1, p.y1), dir(q.x1, q.y1, q.x2, q.y2),
-                      {{p.element, before[k + 1]}, {}}, true,
-                      std::min(std::hypot(p.x2 - p.x1, p.y2 - p.y1), std::hypot(q.x2 - q.x1, q.y2 - q.y1))});
-    } else {
-      made.push_back(passes[t.index]);
-    }
-    points[root(i)].push_back(made.size() - 1);
-  }
-  // Passes close along one element are neighbours, not two passes through a
-  // point; two joints of a line, an arc or an ellipse never cross each other.
-  const double along = 4 * join;
-  auto neighbours = [&](const TPass& p, const TPass& q) {
-    if (p.joint && q.joint && p.at[0].element == q.at[0].element &&
-        els[p.at[0].element].kind != TElement::Curve)
-      return true;
-    for (const TAt& a : p.at)
-      for (const TAt& b : q.at)
-        if (a.element >= 0 && a.element == b.element && std::fabs(a.s - b.s) < along) return true;
-    return false;
-  };
-  // Two sides leaving a point along one line (panes drawn with a side in
-  // common) part by the rounding of the drawing's coordinates once it is
-  // turned: directions whose sides' far ends lie that close to each other's
-  // line are one, up to the angle that is within it over a 10 mm side.
-  constexpr double kOnLine = 0.002, kMostSame = kOnLine / 10;
-  auto sameWay = [&](const TPass& p, const TPass& q) {
-    const double reach = std::min(p.reach, q.reach);
-    return reach > 0 ? std::clamp(kOnLine / reach, 1e-9, kMostSame) : 1e-9;
-  };
-  for (auto& [r, at] : points) {
-    // Passes chained close along a run of points (a curve typed 0.01 mm
-    // apart) are many; beyond the bound they are not judged either.
-    if (at.size() < 2 || at.size() > kMaxPassesAtAPoint) continue;
-    std::vector<TPass> fixed, loose;
-    for (size_t i : at) (std::isnan(made[i].a2) ? loose : fixed).push_back(made[i]);
-    for (size_t i = 0; i < fixed.size(); ++i)
-      for (size_t j = i + 1; j < fixed.size(); ++j)
-        if (!neighbours(fixed[i], fixed[j]) &&
-            Interleave(fixed[i].a1, fixed[i].a2, fixed[j].a1, fixed[j].a2, sameWay(fixed[i], fixed[j])))
-          return true;
-    // Loose ends are joined as they can be without crossing the passes there
-    // (loose ends alone always can be); one is left over where their count is
-    // odd (an open end). Many loose ends at one point are not judged.
-    if (loose.size() < 2 || loose.size() > 8 || fixed.empty()) continue;
-    std::vector<TPass> chosen = fixed;
-    std::vector<bool> taken(loose.size(), false);
-    const bool odd = loose.size() % 2 == 1;
-    std::function<bool(bool)> fits = [&](bool leftOver) -> bool {
-      size_t i = 0;
-      while (i < loose.size() && taken[i]) ++i;
-      if (i == loose.size()) return true;
-      taken[i] = true;
-      if (odd && !leftOver && fits(true)) return true;
-      for (size_t j = i + 1; j < loose.size(); ++j) {
-        if (taken[j]) continue;
-        const TPass joined{loose[i].x, loose[i].y, loose[i].a1, loose[j].a1,
-                           {loose[i].at[0], loose[j].at[0]}, false, std::min(loose[i].reach, loose[j].reach)};
-        bool clear = true;
-        for (const TPass& c : chosen)
-          if (!neighbours(c, joined) && Interleave(c.a1, c.a2, joined.a1, joined.a2, sameWay(c, joined))) {
-            clear = false;
-            break;
-          }
-        if (!clear) continue;
-        taken[j] = true;
-        chosen.push_back(joined);
-        const bool ok = fits(leftOver);
-        chosen.pop_back();
-        taken[j] = false;
-        if (ok) return true;
-      }
-      taken[i] = false;
-      return false;
-    };
-    if (!fits(false)) return true;
-  }
-  return false;
 }
 
 // The nearest and farthest distance of an element's points from a point.
@@ -1412,149 +1074,114 @@ int GlassAreas(const std::vector<TPiece>& pieces, const std::vector<TElement>& e
   return glass;
 }
 
-}  // namespace
-
-TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asDrawn,
-                                const TBrimlight_Shape* asRead) {
-  const TDrawingPieces d = PiecesOf(o);
+// The areas each loop encloses where it encloses more than one (`areas`),
+// those of them that are no glass (`emptyAreas`), and the further panes so made.
+void CountSharedEdgePanes(const TDrawingPieces& d, const std::vector<bool>& hasEnds,
+                          const std::vector<int>& loopOf, int loops, double join,
+                          const TBrimlight_Shape* asRead, std::vector<int>& areas,
+                          std::vector<std::vector<std::vector<TPiece>>>& emptyAreas,
+                          TOutlineMeeting& out) {
   const std::vector<TPiece>& pieces = d.pieces;
   const auto& ends = d.ends;
-  const auto& open = d.open;
   const auto& els = d.elements;
-  // Elements into outlines.
   const int elements = static_cast<int>(ends.size());
-  TJoins joins(elements);
-  for (int k = 0; k < elements; ++k)
-    if (open[k]) {
-      joins.AddEnd(ends[k].first.X, ends[k].first.Y, k);
-      joins.AddEnd(ends[k].second.X, ends[k].second.Y, k);
-    }
-  joins.Join(join);
-  std::vector<int> outlineOf(elements, -1);
-  int outlines = 0;
+  // An outline whose elements enclose more than one area (two panes drawn
+  // with a side in common, the common side read once): by Euler's formula,
+  // its sides less its corners plus one.
+  TJoins corners = JoinedEnds(ends, hasEnds, join);
+  std::vector<int> sides(loops, 0);
+  std::vector<std::set<int>> points(loops);
+  areas.assign(loops, 1);
   for (int k = 0; k < elements; ++k) {
-    const int root = joins.Root(k);
-    if (outlineOf[root] < 0) outlineOf[root] = outlines++;
-    outlineOf[k] = outlineOf[root];
+    if (!hasEnds[k] || loopOf[k] < 0) continue;
+    const int a = corners.Root(2 * k), b = corners.Root(2 * k + 1);
+    if (a == b) continue;  // an element closed on itself encloses its own area
+    ++sides[loopOf[k]];
+    points[loopOf[k]].insert(a);
+    points[loopOf[k]].insert(b);
   }
-  TOutlineMeeting out;
-  // An outline that touches itself crosses; loops of one outline that share
-  // only a point are counted as the panes and holes they are.
-  int loops = 0;
-  std::vector<bool> touching;
-  // An element of no length (a line drawn as a point) ends nowhere: it would
-  // make a plain corner a point shared by three or four ends.
-  std::vector<bool> hasEnds(open);
-  for (int k = 0; k < elements; ++k) hasEnds[k] = open[k] && els[k].count > 0;
-  const std::vector<int> loopOf = LoopsOf(ends, hasEnds, pieces, join, loops, touching);
-  // The areas each outline encloses, and those of them that are no glass.
-  std::vector<int> areas;
-  std::vector<std::vector<std::vector<TPiece>>> emptyAreas;
-  {
-    // An outline whose elements enclose more than one area (two panes drawn
-    // with a side in common, the common side read once): by Euler's formula,
-    // its sides less its corners plus one.
-    TJoins corners = JoinedEnds(ends, hasEnds, join);
-    std::vector<int> sides(loops, 0);
-    std::vector<std::set<int>> points(loops);
-    areas.assign(loops, 1);
-    for (int k = 0; k < elements; ++k) {
-      if (!hasEnds[k] || loopOf[k] < 0) continue;
-      const int a = corners.Root(2 * k), b = corners.Root(2 * k + 1);
-      if (a == b) continue;  // an element closed on itself encloses its own area
-      ++sides[loopOf[k]];
-      points[loopOf[k]].insert(a);
-      points[loopOf[k]].insert(b);
+  std::vector<TPiece> read;
+  emptyAreas.resize(static_cast<size_t>(loops));
+  for (int l = 0; l < loops; ++l) {
+    areas[l] = sides[l] - static_cast<int>(points[l].size()) + 1;
+    if (areas[l] <= 1) continue;
+    int glass = -1;
+    // Each area is judged by a ray over the whole drawing: a drawing of
+    // many areas (a mesh of lines) keeps the count its sides give.
+    constexpr double kMaxRayWork = 5e7;
+    if (asRead && read.empty()) read = PiecesOf(*asRead).pieces;
+    if (asRead && static_cast<double>(areas[l]) * static_cast<double>(read.size()) <= kMaxRayWork) {
+      std::vector<int> members;
+      for (int k = 0; k < elements; ++k)
+        if (hasEnds[k] && loopOf[k] == l && corners.Root(2 * k) != corners.Root(2 * k + 1))
+          members.push_back(k);
+      glass = GlassAreas(pieces, els, members, corners, areas[l], read, join, emptyAreas[l]);
+      if (glass < 0) emptyAreas[l].clear();
     }
-    std::vector<TPiece> read;
-    emptyAreas.resize(static_cast<size_t>(loops));
-    for (int l = 0; l < loops; ++l) {
-      areas[l] = sides[l] - static_cast<int>(points[l].size()) + 1;
-      if (areas[l] <= 1) continue;
-      int glass = -1;
-      // Each area is judged by a ray over the whole drawing: a drawing of
-      // many areas (a mesh of lines) keeps the count its sides give.
-      constexpr double kMaxRayWork = 5e7;
-      if (asRead && read.empty()) read = PiecesOf(*asRead).pieces;
-      if (asRead && static_cast<double>(areas[l]) * static_cast<double>(read.size()) <= kMaxRayWork) {
-        std::vector<int> members;
-        for (int k = 0; k < elements; ++k)
-          if (hasEnds[k] && loopOf[k] == l && corners.Root(2 * k) != corners.Root(2 * k + 1))
-            members.push_back(k);
-        glass = GlassAreas(pieces, els, members, corners, areas[l], read, join, emptyAreas[l]);
-        if (glass < 0) emptyAreas[l].clear();
-      }
-      out.SharedEdgePanes += (glass >= 0 ? glass : areas[l]) - 1;
-    }
+    out.SharedEdgePanes += (glass >= 0 ? glass : areas[l]) - 1;
   }
-  // Whether judging goes on after two elements met so.
-  auto met = [&](int ea, int eb, TMeet m) {
-    if (m == TMeet::None) return true;
-    if (m == TMeet::Stub) {
-      ++out.Stubs;
-      return true;
-    }
-    const int oa = outlineOf[ea], ob = outlineOf[eb];
-    if (m == TMeet::Cross || oa == ob) {
-      out.Crossing = true;
-      return false;
-    }
-    touching[loopOf[ea]] = touching[loopOf[eb]] = true;
-    return true;
+}
+
+// Arcs of one circle running over each other, each pair told to `met`;
+// false when `met` stops the judging.
+template <class TMet>
+bool ArcsOfOneCircleMet(const std::vector<TElement>& els, double join, TMet& met) {
+  const int elements = static_cast<int>(els.size());
+  std::vector<int> arcs;
+  for (int k = 0; k < elements; ++k)
+    if (els[k].kind == TElement::Arc) arcs.push_back(k);
+  std::sort(arcs.begin(), arcs.end(),
+            [&](int a, int b) { return els[a].arc->Radius < els[b].arc->Radius; });
+  for (size_t i = 0; i < arcs.size(); ++i)
+    for (size_t j = i + 1; j < arcs.size() &&
+                           els[arcs[j]].arc->Radius - els[arcs[i]].arc->Radius <= TouchDistance(join);
+         ++j)
+      if (ArcsOverlap(*els[arcs[i]].arc, *els[arcs[j]].arc, join) &&
+          !met(arcs[i], arcs[j], TMeet::Touch))
+        return false;
+  return true;
+}
+
+// Circles against every other element, by their geometry, each meeting told
+// to `met`; false when `met` stops the judging.
+template <class TMet>
+bool CirclesMet(const std::vector<TPiece>& pieces, const std::vector<TElement>& els, double join,
+                TMet& met) {
+  const int elements = static_cast<int>(els.size());
+  struct TBox {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
   };
-  ForEachMeeting(pieces, join, true, [&](const TPiece& a, const TPiece& b, TMeet m) {
-    return met(a.element, b.element, m);
-  });
-  if (out.Crossing) return out;
-  // Arcs of one circle running over each other.
-  {
-    std::vector<int> arcs;
-    for (int k = 0; k < elements; ++k)
-      if (els[k].kind == TElement::Arc) arcs.push_back(k);
-    std::sort(arcs.begin(), arcs.end(),
-              [&](int a, int b) { return els[a].arc->Radius < els[b].arc->Radius; });
-    for (size_t i = 0; i < arcs.size(); ++i)
-      for (size_t j = i + 1; j < arcs.size() &&
-                             els[arcs[j]].arc->Radius - els[arcs[i]].arc->Radius <= TouchDistance(join);
-           ++j)
-        if (ArcsOverlap(*els[arcs[i]].arc, *els[arcs[j]].arc, join) &&
-            !met(arcs[i], arcs[j], TMeet::Touch))
-          return out;
+  std::vector<TBox> boxes(elements);
+  for (const TPiece& p : pieces) {
+    TBox& b = boxes[p.element];
+    b.x0 = std::min({b.x0, p.x1, p.x2});
+    b.x1 = std::max({b.x1, p.x1, p.x2});
+    b.y0 = std::min({b.y0, p.y1, p.y2});
+    b.y1 = std::max({b.y1, p.y1, p.y2});
   }
-  // Circles against every other element, by their geometry.
-  {
-    struct TBox {
-      double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    };
-    std::vector<TBox> boxes(elements);
-    for (const TPiece& p : pieces) {
-      TBox& b = boxes[p.element];
-      b.x0 = std::min({b.x0, p.x1, p.x2});
-      b.x1 = std::max({b.x1, p.x1, p.x2});
-      b.y0 = std::min({b.y0, p.y1, p.y2});
-      b.y1 = std::max({b.y1, p.y1, p.y2});
-    }
-    for (int c = 0; c < elements; ++c) {
-      if (els[c].kind != TElement::Circle) continue;
-      const TCircle_Record& circle = *els[c].circle;
-      // Chords lie inside their curves: boxes are widened by more than any sag.
-      const double reach = circle.Radius + 1;
-      for (int e = 0; e < elements; ++e) {
-        if (e == c || (els[e].kind == TElement::Circle && e < c)) continue;
-        const TBox& b = boxes[e];
-        if (b.x0 - 1 > circle.Centre.X + reach || b.x1 + 1 < circle.Centre.X - reach ||
-            b.y0 - 1 > circle.Centre.Y + reach || b.y1 + 1 < circle.Centre.Y - reach)
-          continue;
-        if (!met(c, e, CircleMeets(circle, els[e], pieces, join))) return out;
-      }
+  for (int c = 0; c < elements; ++c) {
+    if (els[c].kind != TElement::Circle) continue;
+    const TCircle_Record& circle = *els[c].circle;
+    // Chords lie inside their curves: boxes are widened by more than any sag.
+    const double reach = circle.Radius + 1;
+    for (int e = 0; e < elements; ++e) {
+      if (e == c || (els[e].kind == TElement::Circle && e < c)) continue;
+      const TBox& b = boxes[e];
+      if (b.x0 - 1 > circle.Centre.X + reach || b.x1 + 1 < circle.Centre.X - reach ||
+          b.y0 - 1 > circle.Centre.Y + reach || b.y1 + 1 < circle.Centre.Y - reach)
+        continue;
+      if (!met(c, e, CircleMeets(circle, els[e], pieces, join))) return false;
     }
   }
-  // Passes of the outline through one point.
-  if (CrossesAtSharedPoints(pieces, els, join,
-                            asDrawn ? AllInIdOrder(els) : std::vector<std::vector<size_t>>{})) {
-    out.Crossing = true;
-    return out;
-  }
+  return true;
+}
+
+// How the loops lie in each other: the outer outlines, the holes that touch
+// an outline and the islands.
+void CountNesting(const std::vector<TPiece>& pieces, const std::vector<int>& loopOf, int loops,
+                  const std::vector<int>& areas,
+                  const std::vector<std::vector<std::vector<TPiece>>>& emptyAreas,
+                  const std::vector<bool>& touching, double join, TOutlineMeeting& out) {
   // Which outline lies inside which: by a point of it away from the other.
   std::vector<std::vector<TPiece>> byOutline(loops);
   for (const TPiece& p : pieces) byOutline[loopOf[p.element]].push_back(p);
@@ -1614,6 +1241,77 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
     else if (touching[a])
       ++out.TouchingHoles;
   }
+}
+
+}  // namespace
+
+TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asDrawn,
+                                const TBrimlight_Shape* asRead) {
+  const TDrawingPieces d = PiecesOf(o);
+  const std::vector<TPiece>& pieces = d.pieces;
+  const auto& ends = d.ends;
+  const auto& open = d.open;
+  const auto& els = d.elements;
+  // Elements into outlines.
+  const int elements = static_cast<int>(ends.size());
+  TJoins joins(elements);
+  for (int k = 0; k < elements; ++k)
+    if (open[k]) {
+      joins.AddEnd(ends[k].first.X, ends[k].first.Y, k);
+      joins.AddEnd(ends[k].second.X, ends[k].second.Y, k);
+    }
+  joins.Join(join);
+  std::vector<int> outlineOf(elements, -1);
+  int outlines = 0;
+  for (int k = 0; k < elements; ++k) {
+    const int root = joins.Root(k);
+    if (outlineOf[root] < 0) outlineOf[root] = outlines++;
+    outlineOf[k] = outlineOf[root];
+  }
+  TOutlineMeeting out;
+  // An outline that touches itself crosses; loops of one outline that share
+  // only a point are counted as the panes and holes they are.
+  int loops = 0;
+  std::vector<bool> touching;
+  // An element of no length (a line drawn as a point) ends nowhere: it would
+  // make a plain corner a point shared by three or four ends.
+  std::vector<bool> hasEnds(open);
+  for (int k = 0; k < elements; ++k) hasEnds[k] = open[k] && els[k].count > 0;
+  const std::vector<int> loopOf = LoopsOf(ends, hasEnds, pieces, join, loops, touching);
+  // The areas each outline encloses, and those of them that are no glass.
+  std::vector<int> areas;
+  std::vector<std::vector<std::vector<TPiece>>> emptyAreas;
+  CountSharedEdgePanes(d, hasEnds, loopOf, loops, join, asRead, areas, emptyAreas, out);
+  // Whether judging goes on after two elements met so.
+  auto met = [&](int ea, int eb, TMeet m) {
+    if (m == TMeet::None) return true;
+    if (m == TMeet::Stub) {
+      ++out.Stubs;
+      return true;
+    }
+    const int oa = outlineOf[ea], ob = outlineOf[eb];
+    if (m == TMeet::Cross || oa == ob) {
+      out.Crossing = true;
+      return false;
+    }
+    touching[loopOf[ea]] = touching[loopOf[eb]] = true;
+    return true;
+  };
+  ForEachMeeting(pieces, join, true, [&](const TPiece& a, const TPiece& b, TMeet m) {
+    return met(a.element, b.element, m);
+  });
+  if (out.Crossing) return out;
+  // Arcs of one circle running over each other.
+  if (!ArcsOfOneCircleMet(els, join, met)) return out;
+  // Circles against every other element, by their geometry.
+  if (!CirclesMet(pieces, els, join, met)) return out;
+  // Passes of the outline through one point.
+  if (CrossesAtSharedPoints(pieces, els, join,
+                            asDrawn ? AllInIdOrder(els) : std::vector<std::vector<size_t>>{})) {
+    out.Crossing = true;
+    return out;
+  }
+  CountNesting(pieces, loopOf, loops, areas, emptyAreas, touching, join, out);
   return out;
 }
 

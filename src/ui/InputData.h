@@ -188,6 +188,14 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   struct TRowGrid;
   const TRowGrid* FocusedRowGrid(TDataSet** table) const;
   void BuildMenus();
+  // The menus' items and submenus from the menu table.
+  void AddMenuItems();
+  // The tool bar's buttons, in their order, and the two actions only it has.
+  void AddToolBar();
+  // What each item, button and shortcut of the menus and tool bar does.
+  void ConnectMenuCommands();
+  // A double-click on a piece or stock-sheet grid opens its row's record view.
+  void ConnectRecordViews();
   // 联系我们 and 访问岚晶公司网站 work while the settings give their addresses.
   void EnableWebCommands();
   void ShowRecordView(const char* grid, const TRecordViewSpec& spec, DialogForm slot);

@@ -241,7 +241,6 @@ TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
   BindGridEntry();
   InitControls();
   ScaleToScreen();
-  KeepFigureBoxesInTheirFrames();
   pageControl_->setCurrentIndex(0);
   commands_ = std::make_unique<TWorkSheetCommands>(*services, App().Language, App().LanguageIndex,
                                                    App().WorkSheet,

@@ -292,6 +292,7 @@ void TDataInput::ScaleToScreen() {
     view->horizontalHeader()->setFont(view->font());
     ApplyColumnWidths(view);
   }
+  KeepFigureBoxesInTheirFrames();
 }
 
 void TDataInput::KeepFigureBoxesInTheirFrames() {

@@ -145,6 +145,10 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   // box every later window uses; on a screen larger than the 800 x 600 design
   // the controls, fonts and grid columns of this window grow with it.
   void ScaleToScreen();
+  // On a scaled screen, the stores' figure boxes stand inside their groups'
+  // frames, below the captions, whatever the height of the grown fonts' lines
+  // (the design screen keeps the design's boxes).
+  void KeepFigureBoxesInTheirFrames();
 
   // 优化软件帮助: the program's guide from the working folder's Help folder, in
   // the desktop's program for it; a missing guide is reported.

@@ -292,6 +292,24 @@ void TDataInput::ScaleToScreen() {
     view->horizontalHeader()->setFont(view->font());
     ApplyColumnWidths(view);
   }
+  KeepFigureBoxesInTheirFrames();
+}
+
+void TDataInput::KeepFigureBoxesInTheirFrames() {
+  // A group's caption and frame take the height of its font's line, and the
+  // lines of a Chinese desktop's font are far taller than those the boxes'
+  // places were laid out for: the caption would stand on the box's edge and
+  // the frame's line run across the figure. Such a box goes down into the
+  // group's contents area, shortened to end inside the frame.
+  for (const char* name : {"Panel1", "Panel2", "Panel3", "Panel4", "Panel5", "Panel6"}) {
+    QWidget* box = Control(name);
+    const QRect inside = box->parentWidget()->contentsRect();
+    QRect r = box->geometry();
+    if (r.top() >= inside.top()) continue;
+    r.moveTop(inside.top());
+    if (r.bottom() > inside.bottom()) r.setBottom(inside.bottom());
+    box->setGeometry(r);
+  }
 }
 
 void TDataInput::ApplyColumnWidths(QTableView* view) const {

@@ -54,22 +54,27 @@ CommaLocale::CommaLocale() {
       return;
     }
   }
+  // The C library reads LOCPATH when the locale is set, and keeps what it
+  // loaded. The programs a test starts must not inherit it: the folder holds
+  // this one locale, and a shell or Python started there under the session's
+  // own locale (zh_CN.UTF-8, say) complains on every line it runs.
   ::setenv("LOCPATH", root.c_str(), 1);
-  if (TrySet("de_DE.UTF-8")) {
-    active_ = true;
-    return;
-  }
-  ::unsetenv("LOCPATH");
-  why_ = "the generated de_DE.UTF-8 in " + root.string() + " could not be set";
+  active_ = TrySet("de_DE.UTF-8");
+  RestoreLocPath();
+  if (!active_) why_ = "the generated de_DE.UTF-8 in " + root.string() + " could not be set";
+}
+
+void CommaLocale::RestoreLocPath() const {
+  if (locPath_.empty())
+    ::unsetenv("LOCPATH");
+  else
+    ::setenv("LOCPATH", locPath_.c_str(), 1);
 }
 
 CommaLocale::~CommaLocale() {
   // Back to what was set before (the "C" locale, or the comma locale of a
   // whole run under VETRIX_COMMA_LOCALE).
-  if (locPath_.empty())
-    ::unsetenv("LOCPATH");
-  else
-    ::setenv("LOCPATH", locPath_.c_str(), 1);
+  RestoreLocPath();
   std::setlocale(LC_ALL, before_.c_str());
 }
 

@@ -3,7 +3,8 @@
 // (as the Qt application object does from LANG=de_DE.UTF-8). When the system has no such locale, one is generated
 // with localedef into the build folder; when that fails too, active() is false
 // and why() says what is missing, so that the test can skip with that message.
-// The locale set before (and LOCPATH) is restored afterwards.
+// The locale set before is restored afterwards; LOCPATH is the test
+// program's own again as soon as the locale is set.
 #include <string>
 
 namespace vetrix::test {
@@ -20,6 +21,8 @@ class CommaLocale {
   const std::string& why() const { return why_; }
 
  private:
+  // LOCPATH back to what the test program found.
+  void RestoreLocPath() const;
   bool active_ = false;
   std::string why_;
   std::string before_ = "C";  // the locale set before, restored at the end

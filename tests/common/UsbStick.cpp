@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <csignal>
 #include <chrono>
@@ -481,24 +482,52 @@ bool FormatImage(const fs::path& image, TStickDisk disk, int megabytes, std::str
   return true;
 }
 
-// The image attached to a free loop device (as losetup -f does, without
-// the tool): the device's path, or empty with `why`.
-std::string AttachLoop(const fs::path& image, std::string& why) {
+// The image attached to the loop device `device` when that is free: 0, else
+// why not (an errno).
+int AttachLoopAt(const std::string& device, int file, const fs::path& image) {
+  const int loop = ::open(device.c_str(), O_RDWR | O_CLOEXEC);
+  if (loop < 0) return errno;
+  struct loop_config config {};
+  config.fd = static_cast<__u32>(file);
+  std::strncpy(reinterpret_cast<char*>(config.info.lo_file_name), image.c_str(), LO_NAME_SIZE - 1);
+  const int result = ::ioctl(loop, LOOP_CONFIGURE, &config) == 0 ? 0 : errno;
+  ::close(loop);
+  return result;
+}
+
+// The loop device plays a file (of any process).
+bool Playing(const std::string& device) {
+  return std::ifstream("/sys/block/" + fs::path(device).filename().string() + "/loop/backing_file").good();
+}
+
+// The image attached to `device`, which it played before: a device let go a
+// moment ago may still be winding down (busy, playing nothing) for a while.
+bool AttachLoopAgain(const std::string& device, int file, const fs::path& image) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  for (;;) {
+    const int result = AttachLoopAt(device, file, image);
+    if (result == 0) return true;
+    if (result != EBUSY || Playing(device) || std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// The image attached to a loop device (as losetup -f does, without the
+// tool): `before` when it is free, as a stick put back into the port it came
+// from is the device it was, else a free one. On a busy machine other mounts
+// take the lowest free devices, and the stick would come back as another
+// device at every mount. The device's path, or empty with `why`.
+std::string AttachLoop(const fs::path& image, const std::string& before, std::string& why) {
   const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
   const int file = ::open(image.c_str(), O_RDWR | O_CLOEXEC);
   std::string device;
+  if (file >= 0 && !before.empty() && AttachLoopAgain(before, file, image)) device = before;
   // Another process may take the free device first: then the next one.
   for (int tries = 0; control >= 0 && file >= 0 && device.empty() && tries < 50; ++tries) {
     const int n = ::ioctl(control, LOOP_CTL_GET_FREE);
     if (n < 0) break;
     const std::string path = "/dev/loop" + std::to_string(n);
-    const int loop = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (loop < 0) continue;
-    struct loop_config config {};
-    config.fd = static_cast<__u32>(file);
-    std::strncpy(reinterpret_cast<char*>(config.info.lo_file_name), image.c_str(), LO_NAME_SIZE - 1);
-    if (::ioctl(loop, LOOP_CONFIGURE, &config) == 0) device = path;
-    ::close(loop);
+    if (AttachLoopAt(path, file, image) == 0) device = path;
   }
   if (device.empty()) why = std::string("losetup: no free loop device: ") + std::strerror(errno);
   if (file >= 0) ::close(file);
@@ -604,7 +633,7 @@ bool TUsbStick::Mount(const fs::path& at) {
   std::error_code ec;
   fs::create_directories(at, ec);
   std::string out;
-  loop_ = AttachLoop(image_, why_);
+  loop_ = AttachLoop(image_, lastLoop_, why_);
   if (loop_.empty()) return false;
   Note(image_, at.string(), loop_);  // a mount half made is undone too
   const int rc = disk_ == TStickDisk::ExFat ? Run({"mount.exfat-fuse", loop_, at.string()}, &out)
@@ -617,6 +646,7 @@ bool TUsbStick::Mount(const fs::path& at) {
     return false;
   }
   at_ = at;
+  lastLoop_ = loop_;
   // The driver, found once: unmounting and pulling wait for it or end it.
   driver_ = disk_ == TStickDisk::ExFat ? ProcessesNaming(loop_) : std::vector<pid_t>{};
   return true;

@@ -84,6 +84,7 @@ class TUsbStick {
   bool made_ = false;
   std::string why_;
   std::string loop_;          // the loop device while attached
+  std::string lastLoop_;      // the loop device of the last mount, taken again when free
   std::filesystem::path at_;  // where it is mounted
   bool dead_ = false;         // a mount whose driver was killed is left at at_
   std::vector<pid_t> driver_;  // the driver's processes found at the mount

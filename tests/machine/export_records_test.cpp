@@ -3542,8 +3542,8 @@ TEST(MachineExportSticks, ATemporaryOfAKilledExportGoesWhenTheStickGaveItsNumber
   }
   ASSERT_EQ(::lstat((folder / index).c_str(), &st), 0);
   if (st.st_ino != tmp.st_ino || st.st_dev != tmp.st_dev)
-    GTEST_SKIP() << "the driver did not number the index as the temporary was (" << st.st_ino << ", " << tmp.st_ino
-                 << ")";
+    GTEST_SKIP() << "the driver did not number the index as the temporary was (file " << st.st_ino << ", "
+                 << tmp.st_ino << "; device " << st.st_dev << ", " << tmp.st_dev << ")";
   EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
   EXPECT_EQ(HoldingOf(folder), operatorFiles + again);
   ExpectNothingLeftOver(folder, plant.job.RecordFolder);

@@ -287,6 +287,18 @@ TEST(OrderXml, NumbersReadBackAsTheSameDoublesOutsideAndInUnderACommaLocale) {
   for (size_t i = 0; i < prices.size(); ++i) EXPECT_EQ(read[i], prices[i]) << "the price of sheet " << i + 1;
 }
 
+// A program a test starts while the comma locale is set finds the locales the
+// session's settings name: the folder the comma locale may be made into holds
+// that one locale only, and from there a shell started under LC_ALL=zh_CN.UTF-8
+// complained on every line, into the output read as Python's answer above.
+TEST(OrderXml, ProgramsStartedUnderTheCommaLocaleKeepTheSessionsLocaleFolders) {
+  const char* session = std::getenv("LOCPATH");
+  const std::string before = session ? session : "";
+  test::CommaLocale comma;
+  VETRIX_REQUIRE_COMMA_LOCALE(comma);
+  EXPECT_EQ(Output("printf '%s' \"${LOCPATH-}\""), before);
+}
+
 // What the reader accepts beyond the files it writes.
 TEST(OrderXml, ReaderTakesAnyOrderExtraChildrenAndRefusesIncompletePieces) {
   test::TempFolder tmp;

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -278,6 +279,42 @@ int FrameLine(const QImage& image) {
   return -1;
 }
 
+// The input window on every screen a plant uses, with the font the tests find
+// and with that of a Chinese desktop, each of its pages shown in turn:
+// check(group) judges every group shown and gives how many of its controls it
+// judged; counted(n) judges the number a look gave.
+void CheckEveryShownGroup(const std::function<int(QGroupBox*)>& check, const std::function<void(int)>& counted) {
+  struct TScreen {
+    int width, height;
+  };
+  for (const bool chineseDesktop : {false, true})
+    for (const TScreen screen : {TScreen{800, 600}, TScreen{1024, 768}, TScreen{1280, 1024}, TScreen{1920, 1080}}) {
+      SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) +
+                   (chineseDesktop ? ", the font of a Chinese desktop" : ""));
+      std::optional<test::TChineseDesktopFont> chinese;
+      if (chineseDesktop) {
+        chinese.emplace();
+        ASSERT_TRUE(chinese->Installed()) << "Noto Sans CJK SC is missing (fonts-noto-cjk)";
+      }
+      test::UiFixture f;
+      ASSERT_TRUE(f.ok);
+      f.fake.screenWidth = screen.width;
+      f.fake.screenHeight = screen.height;
+      TProgram program;
+      TDataInput* w = program.DataInput();
+      int checked = 0;
+      for (int page = 0; page < w->PageControl()->count(); ++page) {
+        w->PageControl()->setCurrentIndex(page);
+        test::Settle();
+        for (QGroupBox* group : w->findChildren<QGroupBox*>())
+          if (group->isVisible()) checked += check(group);
+      }
+      counted(checked);
+      w->PageControl()->setCurrentIndex(0);
+      App().WorkSheet.Modified = false;
+    }
+}
+
 // Every choice of a framed group (radio buttons and check boxes) shows its
 // caption inside the frame, below the frame's top line, and clear of the
 // caption above it, on every screen a plant uses: "1个每页" stood on the line
@@ -287,37 +324,8 @@ int FrameLine(const QImage& image) {
 // a Chinese desktop uses than with a Latin one. Checked with the font the
 // tests find and with that of a Chinese desktop.
 TEST(SettingsPages, EveryChoiceStandsInsideItsFrameClearOfTheNext) {
-  struct TScreen {
-    int width, height;
-  };
-  struct TLook {
-    TScreen screen;
-    bool chineseDesktop;
-  };
-  std::vector<TLook> looks;
-  for (const bool chineseDesktop : {false, true})
-    for (const TScreen screen : {TScreen{800, 600}, TScreen{1024, 768}, TScreen{1280, 1024}, TScreen{1920, 1080}})
-      looks.push_back({screen, chineseDesktop});
-  for (const auto& [screen, chineseDesktop] : looks) {
-    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) +
-                 (chineseDesktop ? ", the font of a Chinese desktop" : ""));
-    std::optional<test::TChineseDesktopFont> chinese;
-    if (chineseDesktop) {
-      chinese.emplace();
-      ASSERT_TRUE(chinese->Installed()) << "Noto Sans CJK SC is missing (fonts-noto-cjk)";
-    }
-    test::UiFixture f;
-    ASSERT_TRUE(f.ok);
-    f.fake.screenWidth = screen.width;
-    f.fake.screenHeight = screen.height;
-    TProgram program;
-    TDataInput* w = program.DataInput();
-    int checked = 0;
-    for (int page = 0; page < w->PageControl()->count(); ++page) {
-      w->PageControl()->setCurrentIndex(page);
-      test::Settle();
-      for (QGroupBox* group : w->findChildren<QGroupBox*>()) {
-        if (!group->isVisible()) continue;
+  CheckEveryShownGroup(
+      [](QGroupBox* group) {
         // A choice as the operator sees it: the rows its indicator and its
         // caption are drawn on.
         struct TInk {
@@ -332,11 +340,11 @@ TEST(SettingsPages, EveryChoiceStandsInsideItsFrameClearOfTheNext) {
         }
         std::sort(captions.begin(), captions.end(), [](const TInk& a, const TInk& b) { return a.top < b.top; });
         const int line = FrameLine(group->grab().toImage());
-        ASSERT_GE(line, 0) << group->objectName().toStdString() << " shows no frame line";
+        EXPECT_GE(line, 0) << group->objectName().toStdString() << " shows no frame line";
+        if (line < 0) return 0;
         const int inside = line + 2;  // below the frame line, with room
         for (size_t i = 0; i < captions.size(); ++i) {
           const TInk& c = captions[i];
-          ++checked;
           EXPECT_GE(c.top, inside) << c.b->objectName().toStdString() << " stands on the frame line of "
                                    << group->objectName().toStdString();
           if (i == 0) continue;
@@ -345,12 +353,46 @@ TEST(SettingsPages, EveryChoiceStandsInsideItsFrameClearOfTheNext) {
           EXPECT_GE(c.top, above.bottom + 2)
               << c.b->objectName().toStdString() << " runs into " << above.b->objectName().toStdString();
         }
-      }
-    }
-    EXPECT_GT(checked, 50);
-    w->PageControl()->setCurrentIndex(0);
-    App().WorkSheet.Modified = false;
-  }
+        return static_cast<int>(captions.size());
+      },
+      [](int checked) { EXPECT_GT(checked, 50); });
+}
+
+// The picture of a group without its controls: its caption and its frame.
+QImage OwnPicture(QGroupBox* group) {
+  QImage image(group->size(), QImage::Format_ARGB32);
+  image.fill(group->palette().color(group->backgroundRole()));
+  group->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+  return image;
+}
+
+// The stores' totals show each figure in a framed box inside its group's
+// frame, below the group's caption: with the font of a Chinese desktop the
+// caption's line ends lower than the box's place begins (at 1024 x 768 the
+// caption stood on the box's edge and the frame's line ran across the figure).
+TEST(SettingsPages, EveryFigureBoxStandsInsideItsFrameBelowTheCaption) {
+  CheckEveryShownGroup(
+      [](QGroupBox* group) {
+        if (group->title().isEmpty()) return 0;
+        const QImage own = OwnPicture(group);
+        const int line = FrameLine(own);
+        EXPECT_GE(line, 0) << group->objectName().toStdString() << " shows no frame line";
+        if (line < 0) return 0;
+        const int caption = InkRows(own.copy(0, 0, own.width() / 2, line)).second;
+        int checked = 0;
+        for (auto* box : group->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+          if (!box->isVisible() || box->frameShape() == QFrame::NoFrame) continue;
+          ++checked;
+          // Its edge may lie on the line (on the design screen the boxes keep
+          // the design's places, a pixel above it with a Chinese desktop's font).
+          EXPECT_GE(box->y() + 1, line) << box->objectName().toStdString() << " stands above the frame line of "
+                                        << group->objectName().toStdString();
+          EXPECT_GE(box->y(), caption + 2)
+              << box->objectName().toStdString() << " touches the caption of " << group->objectName().toStdString();
+        }
+        return checked;
+      },
+      [](int checked) { EXPECT_EQ(checked, 6); });
 }
 
 }  // namespace

@@ -185,8 +185,21 @@ fuzz_one() {
   for f in $(slow_seeds_of "$name"); do rm -f "$work/corpus/$(basename "$f")"; done
   local seeded
   seeded=$(find "$work/corpus" -maxdepth 1 -type f | wc -l)
-  echo "sanitize: fuzzing $name for $seconds s"
-  (cd "$work" && "$bin" "${fuzz_options[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+  # The seeds' replay is timed first, on its own, and the fuzzing run is given
+  # that time twice over (a loaded machine may replay slower the second time)
+  # on top of its budget: the budget itself goes to new inputs, however long
+  # the replay takes on the machine at hand.
+  local replay_start=$SECONDS replayed total
+  (cd "$work" && "$bin" "${fuzz_options[@]}" -runs=0 corpus >"$work/seeds.txt" 2>&1) || {
+    tail -n 60 "$work/seeds.txt"
+    echo "sanitize: $name fails on one of its seeds (log: $work/seeds.txt)"
+    touch "$work/failed"
+    return 0
+  }
+  replayed=$((SECONDS - replay_start))
+  total=$((seconds + 2 * replayed + 1))
+  echo "sanitize: fuzzing $name for $seconds s after its seeds' replay (${replayed} s)"
+  (cd "$work" && "$bin" "${fuzz_options[@]}" -max_total_time="$total" -print_final_stats=1 \
     corpus >"$work/log.txt" 2>&1) || {
     tail -n 60 "$work/log.txt"
     echo "sanitize: $name found a fault; the input is in $work"

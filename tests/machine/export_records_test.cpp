@@ -4475,6 +4475,23 @@ TEST(MachineExportSticksTwoWorkingFolders, AnOrderSharedBetweenWorkingFoldersOrC
   }
 }
 
+// One sheet of order A per day, each of its own length, so that each day's
+// program holds other bytes than the day before's.
+struct Days {
+  explicit Days(Orders& orders) {
+    for (int d = 0; d < kDays; ++d) {
+      TBigpeice& s = *day[d].Sheet;
+      orders.fixture.FillSheet(s);
+      s.IdenticalSheets = 1;
+      s.SheetNo = s.FirstNo = s.LastNo = 1;
+      s.SheetLength = s.ResultLength = 2000 + 40 * d;
+      s.SheetWidth = s.ResultWidth = 1500;
+    }
+  }
+  static constexpr int kDays = 12;
+  TBigpeiceLink day[kDays];
+};
+
 namespace exportday {
 
 // The index in KindsOfSets() of the format named `what`, as a day's steps take it.
@@ -4516,6 +4533,12 @@ const char* const kOrderNames[] = {"A", "B", "C"};
 const char* const kOrderNamesOtherCase[] = {"a", "b", "c"};
 const char* Typed(const Step& s) { return (s.otherCase ? kOrderNamesOtherCase : kOrderNames)[s.order]; }
 const char* const kResultNames[] = {"three sheets", "two sheets", "one sheet", "one other sheet"};
+// A result of one sheet of the size of working day `k` (Days): each day's
+// programs hold other bytes than any other day's.
+constexpr int kDaysSheet = 4;
+std::string ResultName(const Step& s) {
+  return s.result == kDaysSheet ? "one sheet of day " + std::to_string(s.k) + "'s size" : kResultNames[s.result];
+}
 
 // Which change of a file standing in the folder (a program replaced or
 // removed, the folder's note rewritten) the disk refuses: an export makes
@@ -4556,7 +4579,7 @@ Gone NoteGoes(const Step& s) {
 bool SpareCopied(const Step& s) { return s.act == Act::OtherStick && s.k == 8; }
 
 std::string Describe(const Step& s) {
-  const std::string order = std::string("order ") + Typed(s) + " (" + kResultNames[s.result] + ")";
+  const std::string order = std::string("order ") + Typed(s) + " (" + ResultName(s) + ")";
   const std::string k = std::to_string(s.k);
   const std::string second = s.work == 1 ? " from the second working folder" : "";
   const std::string f =
@@ -4688,7 +4711,14 @@ std::optional<Step> SceneStep(Step s, int scene, int at, WeekArg a, std::mt19937
       if (at == 0 || at == 1) return step(Act::Start, at, 0);
       if (at == 2) return step(Act::Export, a.first, 0);
       if (at == 3) return step(Act::OtherStick, 0, 0, 8);
-      if (at < back) return step(Act::Export, a.first, 1 + pick(3));
+      // Each day a sheet of its own size: nine or more exports the record
+      // tells apart, more than it keeps the programs of. (The draw of the
+      // sheets these days once took is still made, so that the days listed
+      // go on as they did.)
+      if (at < back) {
+        pick(3);
+        return step(Act::Export, a.first, kDaysSheet, at - 3);
+      }
       if (at == back) return step(Act::OtherStick, 0, 0, 2);
       if (at == back + 1) return step(Act::NoteRemoved, 0, 0, onStick[a.how % 5]);
       if (at == back + 2) return step(Act::Export, a.first, 2);
@@ -5554,8 +5584,9 @@ class Day {
   const fs::path& Where() const { return away_here_ && !onStick_ ? away_ : folder_; }
 
   std::string SetOf(int order) const { return eagle_ ? std::string("the folder") : kOrderNames[order]; }
-  TBigpeiceLink* Sheets(int result) {
-    switch (result) {
+  TBigpeiceLink* Sheets(const Step& s) {
+    switch (s.result) {
+      case kDaysSheet: return &week_.day[s.k % Days::kDays];
       case 0: return &orders_.three[0];
       case 1: return &orders_.two[0];
       case 2: return &orders_.one;
@@ -5634,7 +5665,7 @@ class Day {
     }
     // The writer's work is the same for the same order, result and names
     // taken: played once a run (the days play the same few many times).
-    std::string key = std::string(f_.what) + "\n" + Typed(s) + "\n" + std::to_string(s.result) + "\n" +
+    std::string key = std::string(f_.what) + "\n" + Typed(s) + "\n" + ResultName(s) + "\n" +
                       through.filename().string();
     for (const std::string& name : taken)
       key += "\n" + name + (fs::is_directory(fs::symlink_status(Where() / name)) ? "/" : "");
@@ -5650,7 +5681,7 @@ class Day {
     TMachineJob bare = job_[0];
     bare.RecordFolder.clear();
     int counter = 100 * s.order;
-    EXPECT_TRUE(f_.run(writer, set, Typed(s), Sheets(s.result), bare, counter)) << services.LastMessage();
+    EXPECT_TRUE(f_.run(writer, set, Typed(s), Sheets(s), bare, counter)) << services.LastMessage();
     Holding written;
     for (const std::string& name : test::FolderNames(set))
       if (fs::is_regular_file(fs::symlink_status(set / name)))
@@ -5680,7 +5711,7 @@ class Day {
 
   bool Run(const Step& s, const fs::path& folder) {
     int counter = 100 * s.order;
-    return f_.run(writer_, folder, Typed(s), Sheets(s.result), job_[s.work], counter);
+    return f_.run(writer_, folder, Typed(s), Sheets(s), job_[s.work], counter);
   }
 
   // An export: the operator agreed to replace what stands at the names it
@@ -6845,6 +6876,7 @@ class Day {
 
   MemoryFolder tmp_;
   Orders orders_;
+  Days week_{orders_};
   const Format f_;
   // A stick day: the two sticks (undone before the folder they are kept in),
   // which is in, at which of the two paths, and what is known of the other's folder.
@@ -6969,6 +7001,10 @@ const std::vector<sim::Replay> kReplayedDays = {
     // written through the folder's second mount path taken for one of the
     // pattern of an export through its own path.
     {8125899, 0, 0}, {119535585, 8, 8}, {745286452, 66, 66},
+    // A spare copied whole on day 0, back after nine exports of the set that
+    // wrote other programs each day, more than the record keeps: the day-0
+    // programs beside the new set known by no record or note.
+    {700006, 2, 2},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1); a record's earlier
     // exports not read (46001 day 0); a journal completed after another
@@ -8897,23 +8933,6 @@ std::vector<std::string> NamedBeside(const std::string& message, const fs::path&
   std::sort(names.begin(), names.end());
   return names;
 }
-
-// One sheet of order A per day, each of its own length, so that each day's
-// program holds other bytes than the day before's.
-struct Days {
-  explicit Days(Orders& orders) {
-    for (int d = 0; d < kDays; ++d) {
-      TBigpeice& s = *day[d].Sheet;
-      orders.fixture.FillSheet(s);
-      s.IdenticalSheets = 1;
-      s.SheetNo = s.FirstNo = s.LastNo = 1;
-      s.SheetLength = s.ResultLength = 2000 + 40 * d;
-      s.SheetWidth = s.ResultWidth = 1500;
-    }
-  }
-  static constexpr int kDays = 12;
-  TBigpeiceLink day[kDays];
-};
 
 // Order A's three sheets exported by the other working folder into a folder
 // on a fixed disk; the folder's note deleted as clutter; then this working

@@ -4711,13 +4711,13 @@ std::optional<Step> SceneStep(Step s, int scene, int at, WeekArg a, std::mt19937
       if (at == 0 || at == 1) return step(Act::Start, at, 0);
       if (at == 2) return step(Act::Export, a.first, 0);
       if (at == 3) return step(Act::OtherStick, 0, 0, 8);
-      // Each day a sheet of its own size: nine or more exports the record
-      // tells apart, more than it keeps the programs of. (The draw of the
-      // sheets these days once took is still made, so that the days listed
-      // go on as they did.)
+      // Mostly each day a sheet of its own size: nine or more exports the
+      // record tells apart, more than it keeps the programs of; else a few
+      // results again and again, whose programs the record still knows.
+      // (Their draw is made either way, so that the days go on alike.)
       if (at < back) {
-        pick(3);
-        return step(Act::Export, a.first, kDaysSheet, at - 3);
+        const int again = 1 + pick(3);
+        return a.exports == 10 ? step(Act::Export, a.first, again) : step(Act::Export, a.first, kDaysSheet, at - 3);
       }
       if (at == back) return step(Act::OtherStick, 0, 0, 2);
       if (at == back + 1) return step(Act::NoteRemoved, 0, 0, onStick[a.how % 5]);

@@ -4494,10 +4494,20 @@ struct Days {
 
 namespace exportday {
 
-// The index in KindsOfSets() of the format named `what`, as a day's steps take it.
+// The formats a day plays: the kinds of sets, then the two that name their
+// programs after the order alone (a day of these draws them apart, so that
+// the days listed with the first five keep their draws).
+std::vector<Format> DayFormats() {
+  std::vector<Format> formats = KindsOfSets();
+  for (const Format& f : Formats())
+    if (std::string(f.what) == "CATCH" || std::string(f.what) == "MorningSun") formats.push_back(f);
+  return formats;
+}
+
+// The index in DayFormats() of the format named `what`, as a day's steps take it.
 int FormatIndex(std::string_view what) {
   int f = 0;
-  while (KindsOfSets()[static_cast<size_t>(f)].what != what) ++f;
+  while (DayFormats()[static_cast<size_t>(f)].what != what) ++f;
   return f;
 }
 
@@ -4516,7 +4526,7 @@ enum class Act {
 };
 
 struct Step {
-  int format = 0;  // in KindsOfSets(); one a day
+  int format = 0;  // in DayFormats(); one a day
   bool stick = false;  // the day's folder is on an exFAT stick; one a day
   Act act = Act::Start;
   int order = 0;   // 0: A, 1: B; 2: C (the second working folder's alone)
@@ -4583,7 +4593,7 @@ std::string Describe(const Step& s) {
   const std::string k = std::to_string(s.k);
   const std::string second = s.work == 1 ? " from the second working folder" : "";
   const std::string f =
-      std::string(KindsOfSets()[static_cast<size_t>(s.format)].what) + (s.stick ? " on a stick" : "") + ": ";
+      std::string(DayFormats()[static_cast<size_t>(s.format)].what) + (s.stick ? " on a stick" : "") + ": ";
   switch (s.act) {
     case Act::Export: return f + "export " + order + second;
     case Act::ExportKilled: return f + "export " + order + second + ", killed at file step " + k;
@@ -4749,13 +4759,14 @@ Step WeekStep(std::mt19937_64& rng, const std::vector<Step>& so, const Step& day
   return *SceneStep(day, scene, 0, a, rng);
 }
 
-Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
+// A day's step, the day's format drawn among `formats` of DayFormats() from `first` on.
+Step DrawAmong(std::mt19937_64& rng, const std::vector<Step>& so, int first, int formats) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
   Step s;
-  s.format = so.empty() ? pick(static_cast<int>(KindsOfSets().size())) : so.front().format;
+  s.format = so.empty() ? first + pick(formats) : so.front().format;
   s.stick = so.empty() ? StickDays() && pick(2) == 0 : so.front().stick;
   if (so.size() >= kWeekFrom) return WeekStep(rng, so, s);
-  const bool eagle = std::string(KindsOfSets()[static_cast<size_t>(s.format)].what) == "Eagle";
+  const bool eagle = std::string(DayFormats()[static_cast<size_t>(s.format)].what) == "Eagle";
   // An export that may be left waiting to be completed: its start at times
   // meets a change the disk refuses, and on a stick day the other stick at
   // times takes its place meanwhile.
@@ -4939,6 +4950,17 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   // (Eagle's index and Bottero's line file bear the order's name).
   s.otherCase = s.stick && s.order < 2 && (s.act == Act::Export || OtherCaseOnCutOffExports()) && pick(3) == 0;
   return s;
+}
+
+// A day of one of the kinds of sets.
+Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
+  return DrawAmong(rng, so, 0, static_cast<int>(KindsOfSets().size()));
+}
+// A day of CATCH or MorningSun, whose programs are named after the order
+// alone ("A1", "A2.NC", ...).
+Step DrawNamedAfterTheOrder(std::mt19937_64& rng, const std::vector<Step>& so) {
+  const int kinds = static_cast<int>(KindsOfSets().size());
+  return DrawAmong(rng, so, kinds, static_cast<int>(DayFormats().size()) - kinds);
 }
 
 // A killed child's messages, written where the parent reads them: what the
@@ -5352,7 +5374,7 @@ std::map<std::string, std::set<std::string>> PlacedByJournalsIn(const fs::path& 
 
 class Day {
  public:
-  Day(int format, bool stick) : f_(KindsOfSets()[static_cast<size_t>(format)]), onStick_(stick) {
+  Day(int format, bool stick) : f_(DayFormats()[static_cast<size_t>(format)]), onStick_(stick) {
     folder_ = tmp_ / "plant" / "set";
     away_ = tmp_ / "plant" / "away";
     alias_ = tmp_ / "plant" / "alias";
@@ -7012,10 +7034,12 @@ const std::vector<sim::Replay> kReplayedDays = {
     // 411 day 3).
 };
 
-TEST(SimulatedDay, ExportFolders) {
+// Plays the export day's replayed list (`replayed`), its days drawn by `draw`.
+void PlayExportDays(const std::string& name, std::function<exportday::Step(std::mt19937_64&, const std::vector<exportday::Step>&)> draw,
+                    const std::vector<sim::Replay>& replayed) {
   sim::Simulator<exportday::Step> s;
-  s.name = "SimulatedDay.ExportFolders";
-  s.draw = exportday::Draw;
+  s.name = name;
+  s.draw = std::move(draw);
   s.describe = exportday::Describe;
   s.play = [](const std::vector<exportday::Step>& seq, bool verbose) -> std::optional<sim::Failure> {
     if (seq.empty()) return std::nullopt;
@@ -7035,14 +7059,31 @@ TEST(SimulatedDay, ExportFolders) {
     return std::nullopt;
   };
   if (!exportday::StickDays())
-    std::printf("SimulatedDay.ExportFolders: no exFAT stick image can be mounted here (%s): days on a stick are "
-                "not played\n", test::StickUnavailable(test::TStickDisk::ExFat).c_str());
+    std::printf("%s: no exFAT stick image can be mounted here (%s): days on a stick are not played\n", name.c_str(),
+                test::StickUnavailable(test::TStickDisk::ExFat).c_str());
   if (!exportday::CanMount())
-    std::printf("SimulatedDay.ExportFolders: no mount can be made here (it needs root): exports through a second "
-                "mount path are not played, a read-only folder is played by its rights\n");
-  const sim::RunResult r = sim::RunAll(s, sim::ReadBudgets(kReplayedDays, 50));
-  std::printf("SimulatedDay.ExportFolders: %d days, %d steps played\n", r.daysPlayed, r.stepsPlayed);
+    std::printf("%s: no mount can be made here (it needs root): exports through a second mount path are not "
+                "played, a read-only folder is played by its rights\n", name.c_str());
+  const sim::RunResult r = sim::RunAll(s, sim::ReadBudgets(replayed, 50));
+  std::printf("%s: %d days, %d steps played\n", name.c_str(), r.daysPlayed, r.stepsPlayed);
   ASSERT_FALSE(r.report) << *r.report;
+}
+
+TEST(SimulatedDay, ExportFolders) { PlayExportDays("SimulatedDay.ExportFolders", exportday::Draw, kReplayedDays); }
+
+// The days of the two formats whose programs are named after the order
+// alone, drawn apart so that the list above keeps its days. They catch a
+// file of the set's pattern unknown to every record passed over in silence
+// and a changed program named at the first export only (21 day 1), a
+// journal completed after another working folder's export taken for the
+// folder's set (21 day 39, 22 day 24: its earlier program told as changed).
+const std::vector<sim::Replay> kReplayedDaysNamedAfterTheOrder = {
+    {21, 1, 1}, {21, 39, 39}, {22, 24, 24},
+};
+
+TEST(SimulatedDay, ExportFoldersNamedAfterTheOrder) {
+  PlayExportDays("SimulatedDay.ExportFoldersNamedAfterTheOrder", exportday::DrawNamedAfterTheOrder,
+                 kReplayedDaysNamedAfterTheOrder);
 }
 
 // The folder's note deleted after each of two exports into a folder that

@@ -7028,10 +7028,19 @@ const std::vector<sim::Replay> kReplayedDays = {
     // programs beside the new set known by no record or note.
     {700006, 2, 2},
     // The days above catch these too: a file of the set's pattern unknown to
-    // every record passed over in silence (46001 day 1); a record's earlier
-    // exports not read (46001 day 0); a journal completed after another
-    // working folder's export putting its program in place (46002 day 1,
-    // 411 day 3).
+    // every record passed over in silence (46001 day 1 first, and most
+    // others); a journal completed after another working folder's export
+    // putting its program in place (46002 day 1, 411 day 3); a changed
+    // program named at the first export only (1401 day 0 first, 8001 days 27
+    // and 29). The folder going away while a removal looks at a file not
+    // proven ours taken as done is harmless: the removal's own check meets
+    // the folder gone (MachineExportRecords.
+    // AFolderPulledWhileAnEarlierProgramNotProvenOursIsLookedAtKeepsWhatIsStillToRemove).
+    // A record's earlier exports not read leave their programs to be named
+    // as of the set's pattern rather than removed, which no listed day tells
+    // apart; Bottero's outlines on a copy of the stick are then left
+    // unnamed (MachineExportStickCopies.TheCopysEarlierProgramsAreNamedAfterItsNoteWent,
+    // MachineExportStickCopies.AStickAndItsCopyExportedIntoInTurnLeaveNothingUnnamed).
 };
 
 // Plays the export day's replayed list (`replayed`), its days drawn by `draw`.

@@ -4725,9 +4725,13 @@ std::optional<Step> SceneStep(Step s, int scene, int at, WeekArg a, std::mt19937
       // record tells apart, more than it keeps the programs of; else a few
       // results again and again, whose programs the record still knows.
       // (Their draw is made either way, so that the days go on alike.)
+      // Bottero's outlines follow no pattern of the order: past the record's
+      // memory nothing can know them, so its weeks stay within it.
       if (at < back) {
         const int again = 1 + pick(3);
-        return a.exports == 10 ? step(Act::Export, a.first, again) : step(Act::Export, a.first, kDaysSheet, at - 3);
+        const bool bottero = std::string(DayFormats()[static_cast<size_t>(s.format)].what) == "Bottero";
+        return a.exports == 10 || bottero ? step(Act::Export, a.first, again)
+                                          : step(Act::Export, a.first, kDaysSheet, at - 3);
       }
       if (at == back) return step(Act::OtherStick, 0, 0, 2);
       if (at == back + 1) return step(Act::NoteRemoved, 0, 0, onStick[a.how % 5]);

@@ -4475,12 +4475,39 @@ TEST(MachineExportSticksTwoWorkingFolders, AnOrderSharedBetweenWorkingFoldersOrC
   }
 }
 
+// One sheet of order A per day, each of its own length, so that each day's
+// program holds other bytes than the day before's.
+struct Days {
+  explicit Days(Orders& orders) {
+    for (int d = 0; d < kDays; ++d) {
+      TBigpeice& s = *day[d].Sheet;
+      orders.fixture.FillSheet(s);
+      s.IdenticalSheets = 1;
+      s.SheetNo = s.FirstNo = s.LastNo = 1;
+      s.SheetLength = s.ResultLength = 2000 + 40 * d;
+      s.SheetWidth = s.ResultWidth = 1500;
+    }
+  }
+  static constexpr int kDays = 12;
+  TBigpeiceLink day[kDays];
+};
+
 namespace exportday {
 
-// The index in KindsOfSets() of the format named `what`, as a day's steps take it.
+// The formats a day plays: the kinds of sets, then the two that name their
+// programs after the order alone (a day of these draws them apart, so that
+// the days listed with the first five keep their draws).
+std::vector<Format> DayFormats() {
+  std::vector<Format> formats = KindsOfSets();
+  for (const Format& f : Formats())
+    if (std::string(f.what) == "CATCH" || std::string(f.what) == "MorningSun") formats.push_back(f);
+  return formats;
+}
+
+// The index in DayFormats() of the format named `what`, as a day's steps take it.
 int FormatIndex(std::string_view what) {
   int f = 0;
-  while (KindsOfSets()[static_cast<size_t>(f)].what != what) ++f;
+  while (DayFormats()[static_cast<size_t>(f)].what != what) ++f;
   return f;
 }
 
@@ -4499,7 +4526,7 @@ enum class Act {
 };
 
 struct Step {
-  int format = 0;  // in KindsOfSets(); one a day
+  int format = 0;  // in DayFormats(); one a day
   bool stick = false;  // the day's folder is on an exFAT stick; one a day
   Act act = Act::Start;
   int order = 0;   // 0: A, 1: B; 2: C (the second working folder's alone)
@@ -4516,6 +4543,12 @@ const char* const kOrderNames[] = {"A", "B", "C"};
 const char* const kOrderNamesOtherCase[] = {"a", "b", "c"};
 const char* Typed(const Step& s) { return (s.otherCase ? kOrderNamesOtherCase : kOrderNames)[s.order]; }
 const char* const kResultNames[] = {"three sheets", "two sheets", "one sheet", "one other sheet"};
+// A result of one sheet of the size of working day `k` (Days): each day's
+// programs hold other bytes than any other day's.
+constexpr int kDaysSheet = 4;
+std::string ResultName(const Step& s) {
+  return s.result == kDaysSheet ? "one sheet of day " + std::to_string(s.k) + "'s size" : kResultNames[s.result];
+}
 
 // Which change of a file standing in the folder (a program replaced or
 // removed, the folder's note rewritten) the disk refuses: an export makes
@@ -4556,11 +4589,11 @@ Gone NoteGoes(const Step& s) {
 bool SpareCopied(const Step& s) { return s.act == Act::OtherStick && s.k == 8; }
 
 std::string Describe(const Step& s) {
-  const std::string order = std::string("order ") + Typed(s) + " (" + kResultNames[s.result] + ")";
+  const std::string order = std::string("order ") + Typed(s) + " (" + ResultName(s) + ")";
   const std::string k = std::to_string(s.k);
   const std::string second = s.work == 1 ? " from the second working folder" : "";
   const std::string f =
-      std::string(KindsOfSets()[static_cast<size_t>(s.format)].what) + (s.stick ? " on a stick" : "") + ": ";
+      std::string(DayFormats()[static_cast<size_t>(s.format)].what) + (s.stick ? " on a stick" : "") + ": ";
   switch (s.act) {
     case Act::Export: return f + "export " + order + second;
     case Act::ExportKilled: return f + "export " + order + second + ", killed at file step " + k;
@@ -4688,7 +4721,18 @@ std::optional<Step> SceneStep(Step s, int scene, int at, WeekArg a, std::mt19937
       if (at == 0 || at == 1) return step(Act::Start, at, 0);
       if (at == 2) return step(Act::Export, a.first, 0);
       if (at == 3) return step(Act::OtherStick, 0, 0, 8);
-      if (at < back) return step(Act::Export, a.first, 1 + pick(3));
+      // Mostly each day a sheet of its own size: nine or more exports the
+      // record tells apart, more than it keeps the programs of; else a few
+      // results again and again, whose programs the record still knows.
+      // (Their draw is made either way, so that the days go on alike.)
+      // Bottero's outlines follow no pattern of the order: past the record's
+      // memory nothing can know them, so its weeks stay within it.
+      if (at < back) {
+        const int again = 1 + pick(3);
+        const bool bottero = std::string(DayFormats()[static_cast<size_t>(s.format)].what) == "Bottero";
+        return a.exports == 10 || bottero ? step(Act::Export, a.first, again)
+                                          : step(Act::Export, a.first, kDaysSheet, at - 3);
+      }
       if (at == back) return step(Act::OtherStick, 0, 0, 2);
       if (at == back + 1) return step(Act::NoteRemoved, 0, 0, onStick[a.how % 5]);
       if (at == back + 2) return step(Act::Export, a.first, 2);
@@ -4719,13 +4763,14 @@ Step WeekStep(std::mt19937_64& rng, const std::vector<Step>& so, const Step& day
   return *SceneStep(day, scene, 0, a, rng);
 }
 
-Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
+// A day's step, the day's format drawn among `formats` of DayFormats() from `first` on.
+Step DrawAmong(std::mt19937_64& rng, const std::vector<Step>& so, int first, int formats) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
   Step s;
-  s.format = so.empty() ? pick(static_cast<int>(KindsOfSets().size())) : so.front().format;
+  s.format = so.empty() ? first + pick(formats) : so.front().format;
   s.stick = so.empty() ? StickDays() && pick(2) == 0 : so.front().stick;
   if (so.size() >= kWeekFrom) return WeekStep(rng, so, s);
-  const bool eagle = std::string(KindsOfSets()[static_cast<size_t>(s.format)].what) == "Eagle";
+  const bool eagle = std::string(DayFormats()[static_cast<size_t>(s.format)].what) == "Eagle";
   // An export that may be left waiting to be completed: its start at times
   // meets a change the disk refuses, and on a stick day the other stick at
   // times takes its place meanwhile.
@@ -4909,6 +4954,17 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   // (Eagle's index and Bottero's line file bear the order's name).
   s.otherCase = s.stick && s.order < 2 && (s.act == Act::Export || OtherCaseOnCutOffExports()) && pick(3) == 0;
   return s;
+}
+
+// A day of one of the kinds of sets.
+Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
+  return DrawAmong(rng, so, 0, static_cast<int>(KindsOfSets().size()));
+}
+// A day of CATCH or MorningSun, whose programs are named after the order
+// alone ("A1", "A2.NC", ...).
+Step DrawNamedAfterTheOrder(std::mt19937_64& rng, const std::vector<Step>& so) {
+  const int kinds = static_cast<int>(KindsOfSets().size());
+  return DrawAmong(rng, so, kinds, static_cast<int>(DayFormats().size()) - kinds);
 }
 
 // A killed child's messages, written where the parent reads them: what the
@@ -5322,7 +5378,7 @@ std::map<std::string, std::set<std::string>> PlacedByJournalsIn(const fs::path& 
 
 class Day {
  public:
-  Day(int format, bool stick) : f_(KindsOfSets()[static_cast<size_t>(format)]), onStick_(stick) {
+  Day(int format, bool stick) : f_(DayFormats()[static_cast<size_t>(format)]), onStick_(stick) {
     folder_ = tmp_ / "plant" / "set";
     away_ = tmp_ / "plant" / "away";
     alias_ = tmp_ / "plant" / "alias";
@@ -5554,8 +5610,9 @@ class Day {
   const fs::path& Where() const { return away_here_ && !onStick_ ? away_ : folder_; }
 
   std::string SetOf(int order) const { return eagle_ ? std::string("the folder") : kOrderNames[order]; }
-  TBigpeiceLink* Sheets(int result) {
-    switch (result) {
+  TBigpeiceLink* Sheets(const Step& s) {
+    switch (s.result) {
+      case kDaysSheet: return &week_.day[s.k % Days::kDays];
       case 0: return &orders_.three[0];
       case 1: return &orders_.two[0];
       case 2: return &orders_.one;
@@ -5634,7 +5691,7 @@ class Day {
     }
     // The writer's work is the same for the same order, result and names
     // taken: played once a run (the days play the same few many times).
-    std::string key = std::string(f_.what) + "\n" + Typed(s) + "\n" + std::to_string(s.result) + "\n" +
+    std::string key = std::string(f_.what) + "\n" + Typed(s) + "\n" + ResultName(s) + "\n" +
                       through.filename().string();
     for (const std::string& name : taken)
       key += "\n" + name + (fs::is_directory(fs::symlink_status(Where() / name)) ? "/" : "");
@@ -5650,7 +5707,7 @@ class Day {
     TMachineJob bare = job_[0];
     bare.RecordFolder.clear();
     int counter = 100 * s.order;
-    EXPECT_TRUE(f_.run(writer, set, Typed(s), Sheets(s.result), bare, counter)) << services.LastMessage();
+    EXPECT_TRUE(f_.run(writer, set, Typed(s), Sheets(s), bare, counter)) << services.LastMessage();
     Holding written;
     for (const std::string& name : test::FolderNames(set))
       if (fs::is_regular_file(fs::symlink_status(set / name)))
@@ -5680,7 +5737,7 @@ class Day {
 
   bool Run(const Step& s, const fs::path& folder) {
     int counter = 100 * s.order;
-    return f_.run(writer_, folder, Typed(s), Sheets(s.result), job_[s.work], counter);
+    return f_.run(writer_, folder, Typed(s), Sheets(s), job_[s.work], counter);
   }
 
   // An export: the operator agreed to replace what stands at the names it
@@ -6845,6 +6902,7 @@ class Day {
 
   MemoryFolder tmp_;
   Orders orders_;
+  Days week_{orders_};
   const Format f_;
   // A stick day: the two sticks (undone before the folder they are kept in),
   // which is in, at which of the two paths, and what is known of the other's folder.
@@ -6969,17 +7027,32 @@ const std::vector<sim::Replay> kReplayedDays = {
     // written through the folder's second mount path taken for one of the
     // pattern of an export through its own path.
     {8125899, 0, 0}, {119535585, 8, 8}, {745286452, 66, 66},
+    // A spare copied whole on day 0, back after nine exports of the set that
+    // wrote other programs each day, more than the record keeps: the day-0
+    // programs beside the new set known by no record or note.
+    {700006, 2, 2},
     // The days above catch these too: a file of the set's pattern unknown to
-    // every record passed over in silence (46001 day 1); a record's earlier
-    // exports not read (46001 day 0); a journal completed after another
-    // working folder's export putting its program in place (46002 day 1,
-    // 411 day 3).
+    // every record passed over in silence (46001 day 1 first, and most
+    // others); a journal completed after another working folder's export
+    // putting its program in place (46002 day 1, 411 day 3); a changed
+    // program named at the first export only (1401 day 0 first, 8001 days 27
+    // and 29). The folder going away while a removal looks at a file not
+    // proven ours taken as done is harmless: the removal's own check meets
+    // the folder gone (MachineExportRecords.
+    // AFolderPulledWhileAnEarlierProgramNotProvenOursIsLookedAtKeepsWhatIsStillToRemove).
+    // A record's earlier exports not read leave their programs to be named
+    // as of the set's pattern rather than removed, which no listed day tells
+    // apart; Bottero's outlines on a copy of the stick are then left
+    // unnamed (MachineExportStickCopies.TheCopysEarlierProgramsAreNamedAfterItsNoteWent,
+    // MachineExportStickCopies.AStickAndItsCopyExportedIntoInTurnLeaveNothingUnnamed).
 };
 
-TEST(SimulatedDay, ExportFolders) {
+// Plays the export day's replayed list (`replayed`), its days drawn by `draw`.
+void PlayExportDays(const std::string& name, std::function<exportday::Step(std::mt19937_64&, const std::vector<exportday::Step>&)> draw,
+                    const std::vector<sim::Replay>& replayed) {
   sim::Simulator<exportday::Step> s;
-  s.name = "SimulatedDay.ExportFolders";
-  s.draw = exportday::Draw;
+  s.name = name;
+  s.draw = std::move(draw);
   s.describe = exportday::Describe;
   s.play = [](const std::vector<exportday::Step>& seq, bool verbose) -> std::optional<sim::Failure> {
     if (seq.empty()) return std::nullopt;
@@ -6999,14 +7072,31 @@ TEST(SimulatedDay, ExportFolders) {
     return std::nullopt;
   };
   if (!exportday::StickDays())
-    std::printf("SimulatedDay.ExportFolders: no exFAT stick image can be mounted here (%s): days on a stick are "
-                "not played\n", test::StickUnavailable(test::TStickDisk::ExFat).c_str());
+    std::printf("%s: no exFAT stick image can be mounted here (%s): days on a stick are not played\n", name.c_str(),
+                test::StickUnavailable(test::TStickDisk::ExFat).c_str());
   if (!exportday::CanMount())
-    std::printf("SimulatedDay.ExportFolders: no mount can be made here (it needs root): exports through a second "
-                "mount path are not played, a read-only folder is played by its rights\n");
-  const sim::RunResult r = sim::RunAll(s, sim::ReadBudgets(kReplayedDays, 50));
-  std::printf("SimulatedDay.ExportFolders: %d days, %d steps played\n", r.daysPlayed, r.stepsPlayed);
+    std::printf("%s: no mount can be made here (it needs root): exports through a second mount path are not "
+                "played, a read-only folder is played by its rights\n", name.c_str());
+  const sim::RunResult r = sim::RunAll(s, sim::ReadBudgets(replayed, 50));
+  std::printf("%s: %d days, %d steps played\n", name.c_str(), r.daysPlayed, r.stepsPlayed);
   ASSERT_FALSE(r.report) << *r.report;
+}
+
+TEST(SimulatedDay, ExportFolders) { PlayExportDays("SimulatedDay.ExportFolders", exportday::Draw, kReplayedDays); }
+
+// The days of the two formats whose programs are named after the order
+// alone, drawn apart so that the list above keeps its days. They catch a
+// file of the set's pattern unknown to every record passed over in silence
+// and a changed program named at the first export only (21 day 1), a
+// journal completed after another working folder's export taken for the
+// folder's set (21 day 39, 22 day 24: its earlier program told as changed).
+const std::vector<sim::Replay> kReplayedDaysNamedAfterTheOrder = {
+    {21, 1, 1}, {21, 39, 39}, {22, 24, 24},
+};
+
+TEST(SimulatedDay, ExportFoldersNamedAfterTheOrder) {
+  PlayExportDays("SimulatedDay.ExportFoldersNamedAfterTheOrder", exportday::DrawNamedAfterTheOrder,
+                 kReplayedDaysNamedAfterTheOrder);
 }
 
 // The folder's note deleted after each of two exports into a folder that
@@ -8897,23 +8987,6 @@ std::vector<std::string> NamedBeside(const std::string& message, const fs::path&
   std::sort(names.begin(), names.end());
   return names;
 }
-
-// One sheet of order A per day, each of its own length, so that each day's
-// program holds other bytes than the day before's.
-struct Days {
-  explicit Days(Orders& orders) {
-    for (int d = 0; d < kDays; ++d) {
-      TBigpeice& s = *day[d].Sheet;
-      orders.fixture.FillSheet(s);
-      s.IdenticalSheets = 1;
-      s.SheetNo = s.FirstNo = s.LastNo = 1;
-      s.SheetLength = s.ResultLength = 2000 + 40 * d;
-      s.SheetWidth = s.ResultWidth = 1500;
-    }
-  }
-  static constexpr int kDays = 12;
-  TBigpeiceLink day[kDays];
-};
 
 // Order A's three sheets exported by the other working folder into a folder
 // on a fixed disk; the folder's note deleted as clutter; then this working

@@ -280,192 +280,219 @@ struct Piece {
   bool joinsNext = false;
 };
 
-// Cuts the bytes into lines, each of one writer: 8-bit lines as they are,
-// UTF-16 lines decoded. A UTF-16 run is known by its bytes (ASCII units hold
-// a zero byte, which no 8-bit text holds), a writer's line glued onto another
-// writer's last line without a line end is cut where the encodings meet.
-// `b` is one stretch of the file (see Pieces): nothing after it is looked at;
-// `fileEnd` when it ends where the file does (a UTF-16 line may be cut there
-// inside its last unit). What follows a line of the program is read from the
-// file's own form (`own`; for the file's first stretch, its mark's or its
-// first line's), whatever form that line had: the exit writes it in the
-// file's encoding, and the text after it must read alike before and after.
-std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, std::optional<bool>& startsUtf16,
-                                 const SettingsLineKnown& known, const std::optional<bool>* own, bool fileEnd) {
-  std::vector<Piece> out;
+// One stretch being cut into pieces (StretchPieces): the stretch, what its
+// caller knows of it, the pieces cut so far and where the cutting stands.
+// Each step reads one line from `p` in the form `mode` holds.
+struct StretchCutter {
+  std::string_view b;
+  std::optional<bool> utf16;
+  std::optional<bool>& startsUtf16;
+  const SettingsLineKnown& known;
+  const std::optional<bool>* own;
+  bool fileEnd;
+  std::vector<Piece> out{};
   std::optional<bool> mode = utf16;  // nullopt: 8-bit; else big-endian
-  startsUtf16.reset();
   size_t p = 0;
-  auto ownForm = [&] { return own ? *own : utf16 ? utf16 : startsUtf16; };
+  // The 8-bit line a UTF-16 run begins in (ReadEightBitLine): where it
+  // begins, and its first zero byte.
+  size_t from = 0, z = 0;
+  struct Start {
+    size_t at;
+    int distance;
+    bool joins = false;   // the 8-bit text before it is one line with it (Piece::joinsNext)
+  };
+
+  std::vector<Piece> Cut() {
+    startsUtf16.reset();
+    while (p < b.size()) {
+      if (mode)
+        ReadUtf16Line();
+      else
+        ReadEightBitLine();
+    }
+    return std::move(out);
+  }
+
+  std::optional<bool> OwnForm() const { return own ? *own : utf16 ? utf16 : startsUtf16; }
   // After the piece last pushed: the file's own form when it is a line of the
   // program, else `mode`.
-  auto after = [&](std::optional<bool> next) {
+  std::optional<bool> FormAfterLast(std::optional<bool> next) const {
     if (!known || out.empty()) return next;
     const Piece& last = out.back();
-    if (last.utf16 ? known(last.text) : ownForm() && ReadingNames(last.text, known)) return ownForm();
+    if (last.utf16 ? known(last.text) : OwnForm() && ReadingNames(last.text, known)) return OwnForm();
     return next;
-  };
-  auto push8 = [&](size_t from, size_t to, bool ended) {
+  }
+  void Push8(size_t from, size_t to, bool ended) {
     const std::string bytes(b.substr(from, to - from));
     out.push_back({false, bytes, ended, {bytes, TLineForm::Eight}});
-  };
-  auto push16 = [&](size_t from, size_t to, bool be, bool ended) {
+  }
+  void Push16(size_t from, size_t to, bool be, bool ended) {
     out.push_back({true, Utf16ToUtf8(b.substr(from, to - from), be), ended,
                    {std::string(b.substr(from, to - from)), be ? TLineForm::Utf16Be : TLineForm::Utf16Le}});
-  };
-  while (p < b.size()) {
-    if (mode) {
-      const bool be = *mode;
-      size_t end = p;
-      if (Line16(b, p, be, end)) {
-        size_t q = end;
-        bool ended = false;
-        if (q + 1 < b.size()) {
-          const char32_t u = Unit(b, q, be);
-          q += 2;
-          if (u == '\r' && q + 1 < b.size() && Unit(b, q, be) == '\n') q += 2;
-          ended = true;
-        }
-        push16(p, end, be, ended);
-        mode = after(mode);
-        p = q;
-        continue;
+  }
+
+  // A line of UTF-16 text from `p`, up to its line end or to where another
+  // writer's text begins.
+  void ReadUtf16Line() {
+    const bool be = *mode;
+    size_t end = p;
+    if (Line16(b, p, be, end)) {
+      size_t q = end;
+      bool ended = false;
+      if (q + 1 < b.size()) {
+        const char32_t u = Unit(b, q, be);
+        q += 2;
+        if (u == '\r' && q + 1 < b.size() && Unit(b, q, be) == '\n') q += 2;
+        ended = true;
       }
-      // The file cut inside the last unit of its UTF-16 text (a start during
-      // Notepad's "Unicode" save or PowerShell's >>): every unit text up to
-      // a lone byte at the file's end, which is half a character, not a line
-      // of another writer (DecodeSettingsFile marks the character cut off).
-      if (fileEnd && end > p && end + 1 == b.size()) {
-        push16(p, end, be, false);
-        push8(end, b.size(), false);
-        p = b.size();
-        continue;
-      }
-      if (const size_t le = be ? LittleEndianAfterBig(b, p, end) : std::string_view::npos;
-          le != std::string_view::npos) {
-        if (le > p) push16(p, le, true, false);
-        mode = false;
-        p = le;
-        continue;
-      }
-      // Text of another writer from `end` on: the UTF-16 text stops after its
-      // last unit that is no pair of ASCII bytes (the other writer's ASCII
-      // reads as such pairs).
-      // A stretch without a zero byte holds no UTF-16 text of this file's
-      // writers (every line of theirs holds ASCII), so it is the other
-      // writer's line whole.
-      size_t last = p;
-      bool zero = false, joins = false;
-      for (size_t r = p; r < end; r += 2) {
-        zero = zero || b[r] == '\0' || b[r + 1] == '\0';
-        if (!AsciiPair(b, r)) last = r + 2;
-      }
-      if (!zero) last = p;
-      // The other writer's first character may read as one more unit of
-      // text: the cut is where its line reads whole.
-      if (last > p) {
-        size_t lineEnd = last;
-        while (lineEnd < b.size() && b[lineEnd] != '\n' && b[lineEnd] != '\r') ++lineEnd;
-        size_t chosen = last;
-        std::optional<int> least;
-        bool chosenNames = false;
-        struct Cut {
-          size_t at;
-          int distance;
-          bool names;
-        };
-        std::vector<Cut> read;  // each cut whose 8-bit text reads
-        // Up to four units back: the other writer's line may begin with
-        // two characters that read as three units of text (; and 系 of Big5
-        // read ※ and 璨).
-        const size_t lowest = last >= p + 10 ? last - 8 : p + 2;
-        // From where the units stop being text down: UTF-16 text may end in
-        // units that are pairs of ASCII bytes (片 is "rG"), and the other
-        // writer's first character may read as a unit of text.
-        for (size_t back = end; back >= lowest && back > p; back -= 2) {
-          // The units kept in UTF-16 count too: 標 of GBK reads 飋 there.
-          if (back < last && b.substr(back, last - back).find('\0') != std::string_view::npos) break;
-          if (back >= lineEnd) continue;
-          int d = NearestReading(b.substr(back, lineEnd - back));
-          if (d < 0) continue;
-          if (back > lowest)
-            d += Distance(Utf16ToUtf8(b.substr(lowest, back - lowest), be), CommonSet::Either, nullptr, ReadFrom::Utf16);
-          // The cut where the other writer's text names a key of the file
-          // (優 of GBK reads 莞 as a big-endian unit), however rare the
-          // characters it leaves in UTF-16 (恔 and 嬹 are "`T[9": `echo
-          // 優化時間限制=33 >>` is not "`T[9優化時間限制=33"); alike
-          // otherwise, where a comment or section begins.
-          const bool names = known && ReadingNames(b.substr(back, lineEnd - back), known);
-          d = 2 * d - (LineMark(b[back]) ? 1 : 0) + (SmallThenCapital(b.substr(back, lineEnd - back), false) ? 1 : 0);
-          // Alike, where the UTF-16 text stops on a unit that is no pair of
-          // ASCII bytes ("; 25°" then "Stärke=8 mm", not "; 25°却" then
-          // "ärke=8 mm": St is 却).
-          if (!least || (names && !chosenNames) ||
-              (names == chosenNames && (d < *least || (d == *least && back == last))))
-            chosen = back, least = d, chosenNames = names;
-          read.push_back({back, d, names});
-          if (back < 2) break;
-        }
-        // The other writer's line begins with the mark of a comment or
-        // section, not with pairs of ASCII bytes before it: those are the
-        // UTF-16 text's last units (焯 is "q/" in big-endian: "; 媷馓焯" then
-        // "; Lü改后夹层", not "q/; Lü改后夹层"), whatever hanzi they make.
-        bool marked = false;
-        if (!chosenNames && chosen < lineEnd && !LineMark(b[chosen]))
-          for (size_t m = chosen; m + 2 <= end && m + 2 < lineEnd && AsciiPair(b, m); m += 2)
-            if (LineMark(b[m + 2]) && NearestReading(b.substr(m + 2, lineEnd - (m + 2))) >= 0) {
-              chosen = m + 2;
-              marked = true;
-              break;
-            }
-        // Another cut that reads as near, where one of the two makes the
-        // UTF-16 text a key of the program (机器 is "g:Vh" in big-endian:
-        // "机器码目录=D:\机器" then "面积=3×4 m²" reads as near as
-        // "机器码目录=D:\" then "g:Vh面积=3×4 m²"): where the line ends is
-        // a guess, and no setting may turn on it. Both are one line of the
-        // file, as an editor shows them, from the cut that leaves the most
-        // to the UTF-16 text.
-        if (known && least && !marked) {
-          size_t latest = chosen;
-          bool tie = false;
-          auto tied = [&](const Cut& c) { return c.names == chosenNames && c.distance == *least; };
-          for (const Cut& c : read)
-            if (tied(c) && c.at != chosen && HanziUnits(b, std::min(chosen, c.at), std::max(chosen, c.at), be)) {
-              tie = true;
-              latest = std::max(latest, c.at);
-            }
-          auto keyOfProgram = [&](size_t cut) { return cut > p && known(Utf16ToUtf8(b.substr(p, cut - p), be)); };
-          bool key = keyOfProgram(chosen);
-          for (const Cut& c : read) key = key || (tie && tied(c) && keyOfProgram(c.at));
-          if (tie && key) {
-            chosen = latest;
-            joins = true;
-          }
-          // Alike where the other writer's text begins with ASCII that reads
-          // as hanzi of the UTF-16 text, then a hanzi: whose those hanzi are
-          // is a guess.
-          const size_t theirs = chosenNames ? std::string_view::npos : AsciiHanziBeforeHanzi(b, chosen, end, lineEnd, be);
-          if (!joins && theirs != std::string_view::npos &&
-              std::any_of(read.begin(), read.end(), [&](const Cut& c) { return c.at == theirs; })) {
-            chosen = theirs;
-            joins = true;
-          }
-        }
-        last = chosen;
-      }
-      const bool pushed = last > p;
-      if (pushed) push16(p, last, be, false);
-      if (pushed && joins) out.back().joinsNext = true;
-      p = last;
-      mode.reset();
-      if (pushed) mode = after(mode);
-      continue;
+      Push16(p, end, be, ended);
+      mode = FormAfterLast(mode);
+      p = q;
+      return;
     }
+    // The file cut inside the last unit of its UTF-16 text (a start during
+    // Notepad's "Unicode" save or PowerShell's >>): every unit text up to
+    // a lone byte at the file's end, which is half a character, not a line
+    // of another writer (DecodeSettingsFile marks the character cut off).
+    if (fileEnd && end > p && end + 1 == b.size()) {
+      Push16(p, end, be, false);
+      Push8(end, b.size(), false);
+      p = b.size();
+      return;
+    }
+    if (const size_t le = be ? LittleEndianAfterBig(b, p, end) : std::string_view::npos;
+        le != std::string_view::npos) {
+      if (le > p) Push16(p, le, true, false);
+      mode = false;
+      p = le;
+      return;
+    }
+    // Text of another writer from `end` on: the UTF-16 text stops after its
+    // last unit that is no pair of ASCII bytes (the other writer's ASCII
+    // reads as such pairs).
+    // A stretch without a zero byte holds no UTF-16 text of this file's
+    // writers (every line of theirs holds ASCII), so it is the other
+    // writer's line whole.
+    size_t last = p;
+    bool zero = false, joins = false;
+    for (size_t r = p; r < end; r += 2) {
+      zero = zero || b[r] == '\0' || b[r + 1] == '\0';
+      if (!AsciiPair(b, r)) last = r + 2;
+    }
+    if (!zero) last = p;
+    // The other writer's first character may read as one more unit of
+    // text: the cut is where its line reads whole.
+    if (last > p) last = OtherWritersCut(end, last, be, joins);
+    const bool pushed = last > p;
+    if (pushed) Push16(p, last, be, false);
+    if (pushed && joins) out.back().joinsNext = true;
+    p = last;
+    mode.reset();
+    if (pushed) mode = FormAfterLast(mode);
+  }
+
+  // Where the other writer's text begins after UTF-16 text from `p` that
+  // stops being text at `end`, its units no pairs of ASCII bytes up to
+  // `last`; `joins` when the two are one line of the file.
+  size_t OtherWritersCut(size_t end, size_t last, bool be, bool& joins) const {
+    size_t lineEnd = last;
+    while (lineEnd < b.size() && b[lineEnd] != '\n' && b[lineEnd] != '\r') ++lineEnd;
+    size_t chosen = last;
+    std::optional<int> least;
+    bool chosenNames = false;
+    struct Cut {
+      size_t at;
+      int distance;
+      bool names;
+    };
+    std::vector<Cut> read;  // each cut whose 8-bit text reads
+    // Up to four units back: the other writer's line may begin with
+    // two characters that read as three units of text (; and 系 of Big5
+    // read ※ and 璨).
+    const size_t lowest = last >= p + 10 ? last - 8 : p + 2;
+    // From where the units stop being text down: UTF-16 text may end in
+    // units that are pairs of ASCII bytes (片 is "rG"), and the other
+    // writer's first character may read as a unit of text.
+    for (size_t back = end; back >= lowest && back > p; back -= 2) {
+      // The units kept in UTF-16 count too: 標 of GBK reads 飋 there.
+      if (back < last && b.substr(back, last - back).find('\0') != std::string_view::npos) break;
+      if (back >= lineEnd) continue;
+      int d = NearestReading(b.substr(back, lineEnd - back));
+      if (d < 0) continue;
+      if (back > lowest)
+        d += Distance(Utf16ToUtf8(b.substr(lowest, back - lowest), be), CommonSet::Either, nullptr, ReadFrom::Utf16);
+      // The cut where the other writer's text names a key of the file
+      // (優 of GBK reads 莞 as a big-endian unit), however rare the
+      // characters it leaves in UTF-16 (恔 and 嬹 are "`T[9": `echo
+      // 優化時間限制=33 >>` is not "`T[9優化時間限制=33"); alike
+      // otherwise, where a comment or section begins.
+      const bool names = known && ReadingNames(b.substr(back, lineEnd - back), known);
+      d = 2 * d - (LineMark(b[back]) ? 1 : 0) + (SmallThenCapital(b.substr(back, lineEnd - back), false) ? 1 : 0);
+      // Alike, where the UTF-16 text stops on a unit that is no pair of
+      // ASCII bytes ("; 25°" then "Stärke=8 mm", not "; 25°却" then
+      // "ärke=8 mm": St is 却).
+      if (!least || (names && !chosenNames) ||
+          (names == chosenNames && (d < *least || (d == *least && back == last))))
+        chosen = back, least = d, chosenNames = names;
+      read.push_back({back, d, names});
+      if (back < 2) break;
+    }
+    // The other writer's line begins with the mark of a comment or
+    // section, not with pairs of ASCII bytes before it: those are the
+    // UTF-16 text's last units (焯 is "q/" in big-endian: "; 媷馓焯" then
+    // "; Lü改后夹层", not "q/; Lü改后夹层"), whatever hanzi they make.
+    bool marked = false;
+    if (!chosenNames && chosen < lineEnd && !LineMark(b[chosen]))
+      for (size_t m = chosen; m + 2 <= end && m + 2 < lineEnd && AsciiPair(b, m); m += 2)
+        if (LineMark(b[m + 2]) && NearestReading(b.substr(m + 2, lineEnd - (m + 2))) >= 0) {
+          chosen = m + 2;
+          marked = true;
+          break;
+        }
+    // Another cut that reads as near, where one of the two makes the
+    // UTF-16 text a key of the program (机器 is "g:Vh" in big-endian:
+    // "机器码目录=D:\机器" then "面积=3×4 m²" reads as near as
+    // "机器码目录=D:\" then "g:Vh面积=3×4 m²"): where the line ends is
+    // a guess, and no setting may turn on it. Both are one line of the
+    // file, as an editor shows them, from the cut that leaves the most
+    // to the UTF-16 text.
+    if (known && least && !marked) {
+      size_t latest = chosen;
+      bool tie = false;
+      auto tied = [&](const Cut& c) { return c.names == chosenNames && c.distance == *least; };
+      for (const Cut& c : read)
+        if (tied(c) && c.at != chosen && HanziUnits(b, std::min(chosen, c.at), std::max(chosen, c.at), be)) {
+          tie = true;
+          latest = std::max(latest, c.at);
+        }
+      auto keyOfProgram = [&](size_t cut) { return cut > p && known(Utf16ToUtf8(b.substr(p, cut - p), be)); };
+      bool key = keyOfProgram(chosen);
+      for (const Cut& c : read) key = key || (tie && tied(c) && keyOfProgram(c.at));
+      if (tie && key) {
+        chosen = latest;
+        joins = true;
+      }
+      // Alike where the other writer's text begins with ASCII that reads
+      // as hanzi of the UTF-16 text, then a hanzi: whose those hanzi are
+      // is a guess.
+      const size_t theirs = chosenNames ? std::string_view::npos : AsciiHanziBeforeHanzi(b, chosen, end, lineEnd, be);
+      if (!joins && theirs != std::string_view::npos &&
+          std::any_of(read.begin(), read.end(), [&](const Cut& c) { return c.at == theirs; })) {
+        chosen = theirs;
+        joins = true;
+      }
+    }
+    return chosen;
+  }
+
+  // A line of 8-bit text from `p`, up to its line end or to where a UTF-16
+  // run begins in it.
+  void ReadEightBitLine() {
     size_t q = p;
     while (q < b.size() && b[q] != '\n' && b[q] != '\r') ++q;
     // A zero byte in the line or right after its line end (UTF-16's "\n\0"),
     // looked for there only: a file of many lines is read in one pass.
-    size_t z = b.substr(0, std::min(q + 2, b.size())).find('\0', p);
+    z = b.substr(0, std::min(q + 2, b.size())).find('\0', p);
     const size_t ownEnd = q;  // where the line ends read as 8-bit text
     if (z == std::string_view::npos || z > q + 1)
       if (const size_t e = GluedUnitEnd(b, p, q, known); e != std::string_view::npos) {
@@ -475,180 +502,24 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     if (z == std::string_view::npos || z > q + 1) {
       size_t next = q;
       if (next < b.size()) next += b[next] == '\r' && next + 1 < b.size() && b[next + 1] == '\n' ? 2 : 1;
-      push8(p, q, q < b.size());
-      mode = after(mode);
+      Push8(p, q, q < b.size());
+      mode = FormAfterLast(mode);
       p = next;
-      continue;
+      return;
     }
     // A UTF-16 run begins in this line, at its first ASCII unit or before it:
     // from the line's start when all of it reads as UTF-16 text, else from
     // where its units stop being pairs of the other writer's ASCII.
-    const size_t from = p;
-    // How near the two writers' texts read to what people write, cut at `t`
-    // (its 8-bit text from the line's start, its UTF-16 text to its line
-    // end); nullopt when no encoding reads the 8-bit text.
-    auto cutDistance = [&](size_t t, bool be, size_t lineEnd) -> std::optional<int> {
-      const int eight = t > from ? NearestReading(b.substr(from, t - from)) : 0;
-      if (eight < 0) return std::nullopt;
-      return eight + Distance(Utf16ToUtf8(b.substr(t, lineEnd - t), be), CommonSet::Either, nullptr, ReadFrom::Utf16);
-    };
-    struct Start {
-      size_t at;
-      int distance;
-      bool joins = false;   // the 8-bit text before it is one line with it (Piece::joinsNext)
-    };
-    auto startRead = [&](bool be) -> std::optional<Start> {
-      // A little-endian line may begin with a unit whose low byte is zero
-      // (一 is "\0N", 最 "\0g"): its first zero byte is then where it starts.
-      const bool zeroFirst = !be && z == from;
-      const size_t at = be || zeroFirst ? z : z - 1;
-      if ((be && z + 1 >= b.size()) || (zeroFirst && z + 1 >= b.size()) ||
-          (!be && !zeroFirst && (z == 0 || z - 1 < from || b[z - 1] == '\0')))
-        return std::nullopt;
-      size_t end = 0;
-      if (!Line16(b, at, be, end) && end == at) return std::nullopt;
-      // A reading that stops short of its line end on a unit no text holds
-      // is far from text (the wrong byte order: を is "0\x92"). PowerShell's
-      // line cut inside its last unit by the file's end (a start during its
-      // >>) is not: every unit is text up to a lone byte left at the end.
-      size_t lineEnd = at;
-      const bool read = Line16(b, at, be, lineEnd);
-      const bool cutAtEnd = !be && fileEnd && lineEnd + 1 == b.size();
-      const int whole = read || cutAtEnd ? 0 : kNoSense;
-      // The writers that append UTF-16 end their line: a zero byte whose
-      // UTF-16 reading stops short of a line end and of the file's end is
-      // no UTF-16 text (a NUL in a line of 8-bit text: 12<NUL>000 is not
-      // "1", "2〰", "0").
-      if (whole) return std::nullopt;
-      // Nor is a big-endian reading that holds no text, only a line end
-      // without its LF unit: a NUL ending a line of 8-bit text ("\0" "\r\n"
-      // reads as the unit CR, then "\n[" as no unit of a line end).
-      if (be && lineEnd == at && !(lineEnd + 3 < b.size() && Unit(b, lineEnd, be) == '\r' &&
-                                   Unit(b, lineEnd + 2, be) == '\n'))
-        return std::nullopt;
-      auto found = [&](size_t t) { return Start{t, cutDistance(t, be, lineEnd).value_or(kNoSense) + whole}; };
-      if ((at - from) % 2 == 0) {
-        bool all = true;
-        for (size_t r = from; r < at && all; r += 2) all = Plausible16(Unit(b, r, be));
-        // Though all of it reads as UTF-16 text, the line may begin with
-        // 8-bit text (a file cut after "; ", which reads as ※): the start
-        // where the UTF-16 text names a key of the file and the 8-bit text
-        // before it reads.
-        if (all && known && !known(Utf16ToUtf8(b.substr(from, lineEnd - from), be)))
-          for (size_t t = from + 2; t <= at; t += 2)
-            if (known(Utf16ToUtf8(b.substr(t, lineEnd - t), be)) && NearestReading(b.substr(from, t - from)) >= 0)
-              return found(t);
-        if (all) return found(from);
-        // A Korean line begins with Hangul, units no other text before it
-        // makes alike: from the line's start when the whole line is Korean
-        // text of UTF-16 (`두께=8 mm`).
-        size_t korean = from;
-        if (HangulLine16(b, from, be, korean) && korean == lineEnd) return found(from);
-      }
-      size_t s = at;
-      while (s >= from + 2 && Plausible16(Unit(b, s - 2, be)) && !AsciiPair(b, s - 2)) s -= 2;
-      // Its first characters may read as ASCII pairs without naming a key
-      // (組 is "D}" in little-endian, 機器 "_jhV"): the start where both
-      // writers' texts read nearest to what people write, the start found
-      // above where they read alike. Little-endian only: that is what is
-      // appended to a file (PowerShell's >>); big-endian text comes whole,
-      // after its byte-order mark, and ASCII read as big-endian units makes
-      // hanzi.
-      Start chosen = found(s);
-      if (be) return chosen;
-      std::vector<std::pair<size_t, int>> tried = {{s, chosen.distance}};
-      // Later starts too: the 8-bit text may end in a character whose last
-      // byte and the first of the UTF-16 text read as a unit of text (µ and
-      // 旧: "\xB5" "\xE7\x65" make 涵 and 旧 is lost).
-      //
-      // Alike, ASCII letters right after a number are the UTF-16 text's
-      // first characters (公 is "lQ": "=44969" then "公式=", not "44969lQ"),
-      // and so are letters that would end the 8-bit text in a small letter
-      // then a capital ("早班" then "公式=", not "早班lQ").
-      auto lettersOfUtf16 = [&](size_t first, size_t to) {
-        for (size_t k = first; k < to; ++k)
-          if (!std::isalpha(static_cast<unsigned char>(b[k]))) return false;
-        if (first > from && std::isdigit(static_cast<unsigned char>(b[first - 1]))) return true;
-        return SmallThenCapital(b.substr(from, to - from), true) && !SmallThenCapital(b.substr(from, first - from), true);
-      };
-      for (size_t t = at; t >= from && t + 32 >= s; t -= 2) {
-        if (t < s && !Plausible16(Unit(b, t, be))) break;
-        if (t != s)
-          if (const auto d = cutDistance(t, be, lineEnd); d) {
-            tried.emplace_back(t, *d + whole);
-            if (*d + whole < chosen.distance ||
-                (*d + whole == chosen.distance && t < chosen.at && lettersOfUtf16(t, chosen.at)))
-              chosen = {t, *d + whole};
-          }
-        if (t < from + 2) break;
-      }
-      // The start where the UTF-16 text names a key of the file, where the
-      // one chosen does not (机 is ":g": "# 每分钟毫米" then "机器码目录=…",
-      // not "# 每分钟毫米:g" then "器码目录=…"), however rare the characters
-      // the other leaves.
-      if (known && !known(Utf16ToUtf8(b.substr(chosen.at, lineEnd - chosen.at), be)))
-        for (const auto& [t, d] : tried)
-          if (t < chosen.at && known(Utf16ToUtf8(b.substr(t, lineEnd - t), be))) {
-            chosen = {t, d};
-            break;
-          }
-      // Another start that reads as near, the letters between the two no
-      // sign of either writer, where the 8-bit text is a key of the program
-      // (数 is "pe": "机器码目录=D:\机器pe" then "量=5" reads as near as
-      // "机器码目录=D:\机器" then "数量=5"): where the key ends is a guess,
-      // and no setting may turn on it. Both are one line of the file, as an
-      // editor shows them, from the start that leaves the most to the UTF-16
-      // text.
-      if (known) {
-        size_t earliest = chosen.at;
-        bool tie = false;
-        for (const auto& [t, d] : tried)
-          if (d == chosen.distance && t != chosen.at && HanziUnits(b, std::min(t, chosen.at), std::max(t, chosen.at), be) &&
-              !(t > chosen.at && lettersOfUtf16(chosen.at, t))) {
-            tie = true;
-            earliest = std::min(earliest, t);
-          }
-        if (tie && earliest > p && ReadingNames(b.substr(p, earliest - p), known)) {
-          chosen.at = earliest;
-          chosen.joins = true;
-        }
-      }
-      return chosen;
-    };
-    // A reading cut off by the file's end counts only where it reads surely
-    // as PowerShell's line: it names a key of the file, or holds two units
-    // of ASCII at least and is shaped as a line of these files (a key's "=",
-    // a section's "[", a comment's ";" or "#" or a language text's "*"
-    // before all else), or one
-    // beside a hanzi where it is so shaped (a plant's key and its "=": 班組=).
-    // A NUL in 8-bit text at the file's end reads as one such unit
-    // (12<NUL>000 is not "1", "2〰" and half a unit), and the digits around
-    // stray NULs as more: 15000<NUL>1<NUL>2 is no line "1500" and
-    // PowerShell's "01" cut off.
-    auto start = [&](bool be) -> std::optional<Start> {
-      std::optional<Start> s = startRead(be);
-      size_t e = 0;
-      if (!s || be || Line16(b, s->at, be, e) || e + 1 != b.size()) return s;
-      const std::string text = Utf16ToUtf8(b.substr(s->at, e - s->at), be);
-      if (known && known(text)) return s;
-      const size_t lead = text.find_first_not_of(" \t");
-      const bool shaped = text.find('=') != std::string::npos || text.find("\xEF\xBC\x9D") != std::string::npos ||
-                          (lead != std::string::npos && (text[lead] == ';' || text[lead] == '#' || text[lead] == '[' || text[lead] == '*'));
-      if (!shaped) return std::nullopt;
-      const auto ascii = std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-      bool hanzi = false;
-      for (size_t k = s->at; k + 1 < e && !hanzi; k += 2) hanzi = HanziUnits(b, k, k + 2, be);
-      return ascii >= 2 || (ascii == 1 && hanzi) ? s : std::nullopt;
-    };
-    auto le = start(false), be = start(true);
+    from = p;
+    auto le = SureUtf16Start(false), be = SureUtf16Start(true);
     if (!le && !be) {  // a NUL no UTF-16 explains: the line as 8-bit text
       q = ownEnd;
       size_t next = q;
       if (next < b.size()) next += b[next] == '\r' && next + 1 < b.size() && b[next + 1] == '\n' ? 2 : 1;
-      push8(p, q, q < b.size());
-      mode = after(mode);
+      Push8(p, q, q < b.size());
+      mode = FormAfterLast(mode);
       p = next;
-      continue;
+      return;
     }
     // Both byte orders read: the one whose texts read nearer to what people
     // write, alike the one starting first.
@@ -664,13 +535,183 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     const bool bigEndian = bigEndianOf(le, be);
     const size_t s = bigEndian ? be->at : le->at;
     const bool joins = !bigEndian && le->joins;
-    if (s > p) push8(p, s, false);
+    if (s > p) Push8(p, s, false);
     if (s > p && joins) out.back().joinsNext = true;
     if (out.empty() && s == 0) startsUtf16 = bigEndian;
     mode = bigEndian;
     p = s;
   }
-  return out;
+
+  // How near the two writers' texts read to what people write, cut at `t`
+  // (its 8-bit text from the line's start, its UTF-16 text to its line
+  // end); nullopt when no encoding reads the 8-bit text.
+  std::optional<int> CutDistance(size_t t, bool be, size_t lineEnd) const {
+    const int eight = t > from ? NearestReading(b.substr(from, t - from)) : 0;
+    if (eight < 0) return std::nullopt;
+    return eight + Distance(Utf16ToUtf8(b.substr(t, lineEnd - t), be), CommonSet::Either, nullptr, ReadFrom::Utf16);
+  }
+
+  // Where a UTF-16 run read in the byte order `be` begins in the 8-bit line
+  // from `from`, its first zero byte at `z`; nullopt when none reads.
+  std::optional<Start> Utf16StartRead(bool be) const {
+    // A little-endian line may begin with a unit whose low byte is zero
+    // (一 is "\0N", 最 "\0g"): its first zero byte is then where it starts.
+    const bool zeroFirst = !be && z == from;
+    const size_t at = be || zeroFirst ? z : z - 1;
+    if ((be && z + 1 >= b.size()) || (zeroFirst && z + 1 >= b.size()) ||
+        (!be && !zeroFirst && (z == 0 || z - 1 < from || b[z - 1] == '\0')))
+      return std::nullopt;
+    size_t end = 0;
+    if (!Line16(b, at, be, end) && end == at) return std::nullopt;
+    // A reading that stops short of its line end on a unit no text holds
+    // is far from text (the wrong byte order: を is "0\x92"). PowerShell's
+    // line cut inside its last unit by the file's end (a start during its
+    // >>) is not: every unit is text up to a lone byte left at the end.
+    size_t lineEnd = at;
+    const bool read = Line16(b, at, be, lineEnd);
+    const bool cutAtEnd = !be && fileEnd && lineEnd + 1 == b.size();
+    const int whole = read || cutAtEnd ? 0 : kNoSense;
+    // The writers that append UTF-16 end their line: a zero byte whose
+    // UTF-16 reading stops short of a line end and of the file's end is
+    // no UTF-16 text (a NUL in a line of 8-bit text: 12<NUL>000 is not
+    // "1", "2〰", "0").
+    if (whole) return std::nullopt;
+    // Nor is a big-endian reading that holds no text, only a line end
+    // without its LF unit: a NUL ending a line of 8-bit text ("\0" "\r\n"
+    // reads as the unit CR, then "\n[" as no unit of a line end).
+    if (be && lineEnd == at && !(lineEnd + 3 < b.size() && Unit(b, lineEnd, be) == '\r' &&
+                                 Unit(b, lineEnd + 2, be) == '\n'))
+      return std::nullopt;
+    auto found = [&](size_t t) { return Start{t, CutDistance(t, be, lineEnd).value_or(kNoSense) + whole}; };
+    if ((at - from) % 2 == 0) {
+      bool all = true;
+      for (size_t r = from; r < at && all; r += 2) all = Plausible16(Unit(b, r, be));
+      // Though all of it reads as UTF-16 text, the line may begin with
+      // 8-bit text (a file cut after "; ", which reads as ※): the start
+      // where the UTF-16 text names a key of the file and the 8-bit text
+      // before it reads.
+      if (all && known && !known(Utf16ToUtf8(b.substr(from, lineEnd - from), be)))
+        for (size_t t = from + 2; t <= at; t += 2)
+          if (known(Utf16ToUtf8(b.substr(t, lineEnd - t), be)) && NearestReading(b.substr(from, t - from)) >= 0)
+            return found(t);
+      if (all) return found(from);
+      // A Korean line begins with Hangul, units no other text before it
+      // makes alike: from the line's start when the whole line is Korean
+      // text of UTF-16 (`두께=8 mm`).
+      size_t korean = from;
+      if (HangulLine16(b, from, be, korean) && korean == lineEnd) return found(from);
+    }
+    size_t s = at;
+    while (s >= from + 2 && Plausible16(Unit(b, s - 2, be)) && !AsciiPair(b, s - 2)) s -= 2;
+    // Its first characters may read as ASCII pairs without naming a key
+    // (組 is "D}" in little-endian, 機器 "_jhV"): the start where both
+    // writers' texts read nearest to what people write, the start found
+    // above where they read alike. Little-endian only: that is what is
+    // appended to a file (PowerShell's >>); big-endian text comes whole,
+    // after its byte-order mark, and ASCII read as big-endian units makes
+    // hanzi.
+    Start chosen = found(s);
+    if (be) return chosen;
+    std::vector<std::pair<size_t, int>> tried = {{s, chosen.distance}};
+    // Later starts too: the 8-bit text may end in a character whose last
+    // byte and the first of the UTF-16 text read as a unit of text (µ and
+    // 旧: "\xB5" "\xE7\x65" make 涵 and 旧 is lost).
+    //
+    // Alike, ASCII letters right after a number are the UTF-16 text's
+    // first characters (公 is "lQ": "=44969" then "公式=", not "44969lQ"),
+    // and so are letters that would end the 8-bit text in a small letter
+    // then a capital ("早班" then "公式=", not "早班lQ").
+    auto lettersOfUtf16 = [&](size_t first, size_t to) {
+      for (size_t k = first; k < to; ++k)
+        if (!std::isalpha(static_cast<unsigned char>(b[k]))) return false;
+      if (first > from && std::isdigit(static_cast<unsigned char>(b[first - 1]))) return true;
+      return SmallThenCapital(b.substr(from, to - from), true) && !SmallThenCapital(b.substr(from, first - from), true);
+    };
+    for (size_t t = at; t >= from && t + 32 >= s; t -= 2) {
+      if (t < s && !Plausible16(Unit(b, t, be))) break;
+      if (t != s)
+        if (const auto d = CutDistance(t, be, lineEnd); d) {
+          tried.emplace_back(t, *d + whole);
+          if (*d + whole < chosen.distance ||
+              (*d + whole == chosen.distance && t < chosen.at && lettersOfUtf16(t, chosen.at)))
+            chosen = {t, *d + whole};
+        }
+      if (t < from + 2) break;
+    }
+    // The start where the UTF-16 text names a key of the file, where the
+    // one chosen does not (机 is ":g": "# 每分钟毫米" then "机器码目录=…",
+    // not "# 每分钟毫米:g" then "器码目录=…"), however rare the characters
+    // the other leaves.
+    if (known && !known(Utf16ToUtf8(b.substr(chosen.at, lineEnd - chosen.at), be)))
+      for (const auto& [t, d] : tried)
+        if (t < chosen.at && known(Utf16ToUtf8(b.substr(t, lineEnd - t), be))) {
+          chosen = {t, d};
+          break;
+        }
+    // Another start that reads as near, the letters between the two no
+    // sign of either writer, where the 8-bit text is a key of the program
+    // (数 is "pe": "机器码目录=D:\机器pe" then "量=5" reads as near as
+    // "机器码目录=D:\机器" then "数量=5"): where the key ends is a guess,
+    // and no setting may turn on it. Both are one line of the file, as an
+    // editor shows them, from the start that leaves the most to the UTF-16
+    // text.
+    if (known) {
+      size_t earliest = chosen.at;
+      bool tie = false;
+      for (const auto& [t, d] : tried)
+        if (d == chosen.distance && t != chosen.at && HanziUnits(b, std::min(t, chosen.at), std::max(t, chosen.at), be) &&
+            !(t > chosen.at && lettersOfUtf16(chosen.at, t))) {
+          tie = true;
+          earliest = std::min(earliest, t);
+        }
+      if (tie && earliest > p && ReadingNames(b.substr(p, earliest - p), known)) {
+        chosen.at = earliest;
+        chosen.joins = true;
+      }
+    }
+    return chosen;
+  }
+
+  // A reading cut off by the file's end counts only where it reads surely
+  // as PowerShell's line: it names a key of the file, or holds two units
+  // of ASCII at least and is shaped as a line of these files (a key's "=",
+  // a section's "[", a comment's ";" or "#" or a language text's "*"
+  // before all else), or one
+  // beside a hanzi where it is so shaped (a plant's key and its "=": 班組=).
+  // A NUL in 8-bit text at the file's end reads as one such unit
+  // (12<NUL>000 is not "1", "2〰" and half a unit), and the digits around
+  // stray NULs as more: 15000<NUL>1<NUL>2 is no line "1500" and
+  // PowerShell's "01" cut off.
+  std::optional<Start> SureUtf16Start(bool be) const {
+    std::optional<Start> s = Utf16StartRead(be);
+    size_t e = 0;
+    if (!s || be || Line16(b, s->at, be, e) || e + 1 != b.size()) return s;
+    const std::string text = Utf16ToUtf8(b.substr(s->at, e - s->at), be);
+    if (known && known(text)) return s;
+    const size_t lead = text.find_first_not_of(" \t");
+    const bool shaped = text.find('=') != std::string::npos || text.find("\xEF\xBC\x9D") != std::string::npos ||
+                        (lead != std::string::npos && (text[lead] == ';' || text[lead] == '#' || text[lead] == '[' || text[lead] == '*'));
+    if (!shaped) return std::nullopt;
+    const auto ascii = std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    bool hanzi = false;
+    for (size_t k = s->at; k + 1 < e && !hanzi; k += 2) hanzi = HanziUnits(b, k, k + 2, be);
+    return ascii >= 2 || (ascii == 1 && hanzi) ? s : std::nullopt;
+  }
+};
+
+// Cuts the bytes into lines, each of one writer: 8-bit lines as they are,
+// UTF-16 lines decoded. A UTF-16 run is known by its bytes (ASCII units hold
+// a zero byte, which no 8-bit text holds), a writer's line glued onto another
+// writer's last line without a line end is cut where the encodings meet.
+// `b` is one stretch of the file (see Pieces): nothing after it is looked at;
+// `fileEnd` when it ends where the file does (a UTF-16 line may be cut there
+// inside its last unit). What follows a line of the program is read from the
+// file's own form (`own`; for the file's first stretch, its mark's or its
+// first line's), whatever form that line had: the exit writes it in the
+// file's encoding, and the text after it must read alike before and after.
+std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, std::optional<bool>& startsUtf16,
+                                 const SettingsLineKnown& known, const std::optional<bool>* own, bool fileEnd) {
+  return StretchCutter{b, utf16, startsUtf16, known, own, fileEnd}.Cut();
 }
 
 // Where a line of the program begins after a line end: its section header

@@ -1062,20 +1062,60 @@ bool ReadsAsTextOfEitherWindows(const Reading& r) {
          !r.noSense[kBig5] && r.text[kGb] != r.text[kBig5];
 }
 
-}  // namespace
+// One settings file being decoded (DecodeSettingsFile): its pieces, each
+// 8-bit line's readings, and what the lines together decide, step by step
+// in the order Decode takes them.
+struct FileDecoder {
+  std::string_view bytes;
+  const SettingsLineKnown& known;
+  TSettingsText out{};
+  std::optional<bool> utf16{};  // the mark's UTF-16: big-endian or not
+  bool bom = false;  // a UTF-8 byte-order mark
+  std::optional<bool> startsUtf16{};  // the file begins in UTF-16 without a mark
+  std::vector<Piece> pieces{};
+  std::vector<Reading> readings{};  // each 8-bit piece's
+  bool fileUtf16 = false;
+  bool allUtf8 = true, anyEight = false, utf8Sense = true;
+  int votes[kEncodings] = {};
+  bool utf8Proven = false;
+  int big5Proof = 0, unownedGb = 0, unownedUtf8 = 0;
+  std::vector<bool> provesBig5{};
+  int file = kGb;  // the file's 8-bit encoding
+  enum : int { kAsDecided = -2, kGuess = -1 };
+  std::vector<int> editorKept{};  // a line an editor kept: its encoding, else kAsDecided or kGuess
+  bool editorSaved = false;
 
-TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown& known) {
-  TSettingsText out;
-  auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
-  std::optional<bool> utf16;
-  if (starts("\xFF\xFE") || starts("\xFE\xFF")) {
-    utf16 = starts("\xFE\xFF");
-    bytes.remove_prefix(2);
+  TSettingsText Decode() {
+    ReadMark();
+    pieces = Pieces(bytes, utf16, startsUtf16, known);
+    MendCutLastUnit();
+    ReadEightBitLines();
+    CountProofs();
+    DecideFileEncoding();
+    ProveUtf8ByUnownedLines();
+    ReadRarerHanziAsGb18030();
+    ReadRarerHanziAsBig5();
+    NameEditorKeptLines();
+    ChooseLines();
+    TellByWordsOfOtherLines();
+    JoinTiedLines();
+    EndLinesAtLineBreaks();
+    return std::move(out);
   }
-  const bool bom = !utf16 && starts("\xEF\xBB\xBF");
-  if (bom) bytes.remove_prefix(3);
-  std::optional<bool> startsUtf16;
-  std::vector<Piece> pieces = Pieces(bytes, utf16, startsUtf16, known);
+
+  // The byte-order mark: what it says of the file, and the bytes after it.
+  void ReadMark() {
+    auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    if (starts("\xFF\xFE") || starts("\xFE\xFF")) {
+      utf16 = starts("\xFE\xFF");
+      bytes.remove_prefix(2);
+    }
+    bom = !utf16 && starts("\xEF\xBB\xBF");
+    if (bom) bytes.remove_prefix(3);
+    if (utf16) out.encoding = *utf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le;
+    out.mark = utf16 || bom;
+  }
+
   // A file cut inside the last unit of its UTF-16 text (a start during
   // Notepad's "Unicode" save or PowerShell's >>) ends in half a character:
   // a lone byte after its last line, which is no line of another writer. The
@@ -1085,144 +1125,151 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // the exit writes after it out of step. A file of UTF-16 by its mark cut
   // inside the first unit of a line holds no character of it: a lone byte
   // after a line end of its UTF-16, nothing of it read, nor written back.
-  if (!pieces.empty() && !pieces.back().utf16 && !pieces.back().ended && pieces.back().raw.bytes.size() == 1) {
-    Piece* cut = pieces.size() >= 2 ? &pieces[pieces.size() - 2] : nullptr;
-    if (cut && cut->utf16 && !cut->ended) {
-      cut->text += "\xEF\xBF\xBD";
-      cut->raw.bytes += cut->raw.form == TLineForm::Utf16Be ? std::string("\xFF\xFD") : std::string("\xFD\xFF");
-      cut->joinsNext = false;
-      pieces.pop_back();
-    } else if (utf16 && (!cut || cut->utf16)) {
-      pieces.pop_back();
+  void MendCutLastUnit() {
+    if (!pieces.empty() && !pieces.back().utf16 && !pieces.back().ended && pieces.back().raw.bytes.size() == 1) {
+      Piece* cut = pieces.size() >= 2 ? &pieces[pieces.size() - 2] : nullptr;
+      if (cut && cut->utf16 && !cut->ended) {
+        cut->text += "\xEF\xBF\xBD";
+        cut->raw.bytes += cut->raw.form == TLineForm::Utf16Be ? std::string("\xFF\xFD") : std::string("\xFD\xFF");
+        cut->joinsNext = false;
+        pieces.pop_back();
+      } else if (utf16 && (!cut || cut->utf16)) {
+        pieces.pop_back();
+      }
     }
   }
-  if (utf16) out.encoding = *utf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le;
-  out.mark = utf16 || bom;
 
   // Each 8-bit line in each encoding that reads it, and what it makes of it.
   // The program's own lines vote too where the exit writes them as 8-bit
   // text in the encoding so decided, which only confirms it; in a file of
   // UTF-16 it writes them as UTF-16, and their 8-bit readings must not count
   // before it has.
-  const bool fileUtf16 = utf16 || startsUtf16;
-  std::vector<Reading> readings(pieces.size());
-  bool allUtf8 = true, anyEight = false, utf8Sense = true;
-  int votes[kEncodings] = {};
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    if (pieces[i].utf16) continue;
-    anyEight = true;
-    Reading& r = readings[i];
-    const std::string_view line = pieces[i].text;
-    size_t utf8Cut = 0, gbCut = 0;
-    r.valid[kUtf8] = IsValidUtf8(line);
-    r.valid[kGb] = IsValidGb18030(line);
-    // A file's last line cut inside a character keeps its bytes at the exit,
-    // which then ends it and writes the program's lines after it: read
-    // there, it is the same cut line it was at the end, in either encoding.
-    if (!r.valid[kUtf8]) r.valid[kUtf8] = (utf8Cut = Utf8CutTail(line)) > 0;
-    if (!r.valid[kGb]) r.valid[kGb] = (gbCut = Gb18030CutTail(line)) > 0;
-    if (r.valid[kUtf8]) r.text[kUtf8] = std::string(line.substr(0, line.size() - utf8Cut)) + (utf8Cut ? "\xEF\xBF\xBD" : "");
-    if (r.valid[kGb]) r.text[kGb] = Gb18030ToUtf8(line.substr(0, line.size() - gbCut)) + (gbCut ? "\xEF\xBF\xBD" : "");
-    r.valid[kBig5] = CharsetToUtf8(line, "CP950", r.text[kBig5]);
-    int valid = 0;
-    for (int e = 0; e < kEncodings; ++e) {
-      if (!r.valid[e]) continue;
-      ++valid;
-      // The marked cut-off character is the file's end, not the reading's.
-      const size_t cut = (e == kUtf8 && utf8Cut) || (e == kGb && gbCut) ? 3 : 0;
-      r.distance[e] = Distance(std::string_view(r.text[e]).substr(0, r.text[e].size() - cut),
-                               e == kGb ? CommonSet::Gb : e == kBig5 ? CommonSet::Big5 : CommonSet::Either,
-                               &r.noSense[e]);
-      r.names[e] = known && known(r.text[e]);
-    }
-    // A line a Windows of another country echoed (`Sıcaklık` of code page
-    // 1254, which no Chinese reading makes text of: S齝akl齥) is that writer's
-    // and tells nothing of the encoding the file's own lines are in: a file
-    // of UTF-8 stays proven by them.
-    const bool otherCountry = !r.valid[kUtf8] &&
-                              (!r.valid[kGb] || r.noSense[kGb] || SettingsReadingDoubtful(r.text[kGb])) &&
-                              (!r.valid[kBig5] || r.noSense[kBig5]) && [&] {
-                                for (int page = 0; page < 4; ++page)
-                                  if (ReadsAsTextOfCodePage(line, page)) return true;
-                                return false;
-                              }();
-    if (!r.valid[kUtf8] && !otherCountry) allUtf8 = false;
-    // The replacement character an editor that read the file as UTF-8 saved
-    // where it found no UTF-8: the line is that editor's, in UTF-8 (its
-    // readings in other encodings are the bytes of U+FFFD: 锟斤拷).
-    // (Bytes of GB18030 it kept where they happened to be UTF-8 read as
-    // signs of other scripts: the line is still that editor's.)
-    const bool owned = std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; });
-    if (r.valid[kUtf8] && line.find("\xEF\xBF\xBD") != std::string_view::npos) {
-      r.chosen = kUtf8;
-      if (!owned || !fileUtf16) ++votes[kUtf8];
-      continue;
-    }
-    if (r.valid[kUtf8] && r.noSense[kUtf8]) utf8Sense = false;
-    if (valid == 0) continue;
-    // Readings that differ: the one that names a key or section of the file,
-    // else the one nearest to what people write, when only one is.
-    int best = -1, named = 0;
-    for (int e = 0; e < kEncodings; ++e)
-      if (r.valid[e] && r.names[e]) ++named, best = e;
-    if (named != 1) {
-      best = -1;
-      int least = 0, ties = 0;
+  void ReadEightBitLines() {
+    fileUtf16 = utf16 || startsUtf16;
+    readings.resize(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      if (pieces[i].utf16) continue;
+      anyEight = true;
+      Reading& r = readings[i];
+      const std::string_view line = pieces[i].text;
+      size_t utf8Cut = 0, gbCut = 0;
+      r.valid[kUtf8] = IsValidUtf8(line);
+      r.valid[kGb] = IsValidGb18030(line);
+      // A file's last line cut inside a character keeps its bytes at the exit,
+      // which then ends it and writes the program's lines after it: read
+      // there, it is the same cut line it was at the end, in either encoding.
+      if (!r.valid[kUtf8]) r.valid[kUtf8] = (utf8Cut = Utf8CutTail(line)) > 0;
+      if (!r.valid[kGb]) r.valid[kGb] = (gbCut = Gb18030CutTail(line)) > 0;
+      if (r.valid[kUtf8]) r.text[kUtf8] = std::string(line.substr(0, line.size() - utf8Cut)) + (utf8Cut ? "\xEF\xBF\xBD" : "");
+      if (r.valid[kGb]) r.text[kGb] = Gb18030ToUtf8(line.substr(0, line.size() - gbCut)) + (gbCut ? "\xEF\xBF\xBD" : "");
+      r.valid[kBig5] = CharsetToUtf8(line, "CP950", r.text[kBig5]);
+      int valid = 0;
       for (int e = 0; e < kEncodings; ++e) {
         if (!r.valid[e]) continue;
-        if (best < 0 || r.distance[e] < least) best = e, least = r.distance[e], ties = 1;
-        else if (r.distance[e] == least && r.text[e] != r.text[best]) ++ties;
+        ++valid;
+        // The marked cut-off character is the file's end, not the reading's.
+        const size_t cut = (e == kUtf8 && utf8Cut) || (e == kGb && gbCut) ? 3 : 0;
+        r.distance[e] = Distance(std::string_view(r.text[e]).substr(0, r.text[e].size() - cut),
+                                 e == kGb ? CommonSet::Gb : e == kBig5 ? CommonSet::Big5 : CommonSet::Either,
+                                 &r.noSense[e]);
+        r.names[e] = known && known(r.text[e]);
       }
-      if (ties > 1) best = -1;
-    }
-    bool same = true;
-    for (int e = 0; e < kEncodings; ++e)
-      if (r.valid[e] && best >= 0 && r.text[e] != r.text[best]) same = false;
-    r.chosen = best;
-    if (best >= 0 && !same) {
-      if (!owned || !fileUtf16) ++votes[best];
-      r.voted = true;
+      // A line a Windows of another country echoed (`Sıcaklık` of code page
+      // 1254, which no Chinese reading makes text of: S齝akl齥) is that writer's
+      // and tells nothing of the encoding the file's own lines are in: a file
+      // of UTF-8 stays proven by them.
+      const bool otherCountry = !r.valid[kUtf8] &&
+                                (!r.valid[kGb] || r.noSense[kGb] || SettingsReadingDoubtful(r.text[kGb])) &&
+                                (!r.valid[kBig5] || r.noSense[kBig5]) && [&] {
+                                  for (int page = 0; page < 4; ++page)
+                                    if (ReadsAsTextOfCodePage(line, page)) return true;
+                                  return false;
+                                }();
+      if (!r.valid[kUtf8] && !otherCountry) allUtf8 = false;
+      // The replacement character an editor that read the file as UTF-8 saved
+      // where it found no UTF-8: the line is that editor's, in UTF-8 (its
+      // readings in other encodings are the bytes of U+FFFD: 锟斤拷).
+      // (Bytes of GB18030 it kept where they happened to be UTF-8 read as
+      // signs of other scripts: the line is still that editor's.)
+      const bool owned = std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; });
+      if (r.valid[kUtf8] && line.find("\xEF\xBF\xBD") != std::string_view::npos) {
+        r.chosen = kUtf8;
+        if (!owned || !fileUtf16) ++votes[kUtf8];
+        continue;
+      }
+      if (r.valid[kUtf8] && r.noSense[kUtf8]) utf8Sense = false;
+      if (valid == 0) continue;
+      // Readings that differ: the one that names a key or section of the file,
+      // else the one nearest to what people write, when only one is.
+      int best = -1, named = 0;
+      for (int e = 0; e < kEncodings; ++e)
+        if (r.valid[e] && r.names[e]) ++named, best = e;
+      if (named != 1) {
+        best = -1;
+        int least = 0, ties = 0;
+        for (int e = 0; e < kEncodings; ++e) {
+          if (!r.valid[e]) continue;
+          if (best < 0 || r.distance[e] < least) best = e, least = r.distance[e], ties = 1;
+          else if (r.distance[e] == least && r.text[e] != r.text[best]) ++ties;
+        }
+        if (ties > 1) best = -1;
+      }
+      bool same = true;
+      for (int e = 0; e < kEncodings; ++e)
+        if (r.valid[e] && best >= 0 && r.text[e] != r.text[best]) same = false;
+      r.chosen = best;
+      if (best >= 0 && !same) {
+        if (!owned || !fileUtf16) ++votes[best];
+        r.voted = true;
+      }
     }
   }
+
   // A line read as Big5 for the rarer hanzi or the pinyin of its GB18030
   // reading, which is text too counting every hanzi GB18030 holds (`; 郏县`
   // is `; 菇瓮` in Big5): byte for byte a GBK line as much as a Big5 one.
-  auto gb18030Too = [&](size_t i) {
+  bool Gb18030Too(size_t i) const {
     const Reading& r = readings[i];
     if (pieces[i].utf16 || r.chosen != kBig5 || !r.valid[kGb] || r.noSense[kGb]) return false;
     if (r.names[kBig5] && !r.names[kGb]) return false;
     return Distance(r.text[kGb], CommonSet::GbOwn) <= r.distance[kBig5];
-  };
+  }
+
   // Big5 is told by the lines the program does not own alone: the exit
   // writes the program's lines in GB18030 into a file of Big5 too, so their
   // readings would make the file's lines read otherwise at the next start.
   // Only a line that reads as text in Big5 alone proves a writer of Big5;
   // one that reads as GB18030 text too proves nothing.
   // (A line a proof of UTF-8 reads as UTF-8 text is read so: it proves no Big5.)
-  bool utf8Proven = bom || (anyEight && allUtf8 && utf8Sense);
-  int big5Proof = 0, unownedGb = 0, unownedUtf8 = 0;
-  std::vector<bool> provesBig5(pieces.size(), false);
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    const Reading& r = readings[i];
-    if (pieces[i].utf16 || !r.voted || std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; }))
-      continue;
-    if (utf8Proven && r.valid[kUtf8] && !r.noSense[kUtf8]) {
-      ++unownedUtf8;
-      continue;
+  void CountProofs() {
+    utf8Proven = bom || (anyEight && allUtf8 && utf8Sense);
+    provesBig5.assign(pieces.size(), false);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const Reading& r = readings[i];
+      if (pieces[i].utf16 || !r.voted || std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; }))
+        continue;
+      if (utf8Proven && r.valid[kUtf8] && !r.noSense[kUtf8]) {
+        ++unownedUtf8;
+        continue;
+      }
+      if (r.chosen == kBig5 && !Gb18030Too(i)) ++big5Proof, provesBig5[i] = true;
+      if (r.chosen == kGb) ++unownedGb;
+      if (r.chosen == kUtf8) ++unownedUtf8;
     }
-    if (r.chosen == kBig5 && !gb18030Too(i)) ++big5Proof, provesBig5[i] = true;
-    if (r.chosen == kGb) ++unownedGb;
-    if (r.chosen == kUtf8) ++unownedUtf8;
   }
+
   // The file's 8-bit encoding: a UTF-8 byte-order mark, or UTF-8 well-formed
   // throughout that reads as text, prove UTF-8; else UTF-8 where more of its
   // lines read so alone than in GB18030 and in Big5, else Big5 where its own
   // lines prove it, else GB18030. (The exit writes the program's lines in the
   // encoding decided, which only confirms a decision for UTF-8 or GB18030.)
-  int file = kGb;
-  if (utf8Proven) file = kUtf8;
-  else if (votes[kUtf8] > votes[kGb] && votes[kUtf8] >= big5Proof) file = kUtf8;
-  else if (big5Proof > unownedGb && big5Proof > unownedUtf8) file = kBig5;
+  void DecideFileEncoding() {
+    file = kGb;
+    if (utf8Proven) file = kUtf8;
+    else if (votes[kUtf8] > votes[kGb] && votes[kUtf8] >= big5Proof) file = kUtf8;
+    else if (big5Proof > unownedGb && big5Proof > unownedUtf8) file = kBig5;
+  }
+
   // A file of UTF-8 whose only lines of another encoding are the program's
   // own (a key echoed from a terminal of the system's code page): the exit
   // writes those again in UTF-8, after which the file is UTF-8 throughout
@@ -1238,7 +1285,8 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // at least, and more than twice as many), the file stays UTF-8 and names
   // of rarer hanzi in it (`钰氩`, whose bytes read `閽版癌` in GB18030) read
   // as written.
-  if (!utf8Proven && file == kUtf8) {
+  void ProveUtf8ByUnownedLines() {
+    if (utf8Proven || file != kUtf8) return;
     bool unownedUtf8Text = true, unownedWide = false;
     int wideUtf8 = 0, notUtf8 = 0;
     auto wide = [](const std::string& line) {
@@ -1263,6 +1311,7 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     }
     utf8Proven = unownedUtf8Text && unownedWide && (notUtf8 == 0 || (wideUtf8 >= 3 && wideUtf8 > 2 * notUtf8));
   }
+
   // Such a line is read in GB18030 where that reading is as near to text as
   // its Big5 one, each counting every hanzi its encoding holds (`; 郏县` is
   // not `; 菇瓮`, `珺*玻璃` not `拾*產薛`; a Big5 `珺*切割` is not `謘*ち澄`):
@@ -1271,21 +1320,24 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // UTF-8 only as characters no writer puts down: 睢祎 is EE A1 B5 74, a
   // private-use character then t, which an editor that saved the file as
   // UTF-8 kept as it was), as put there from a terminal in the system's code
-  // page.
-  auto readAsGb18030 = [&](size_t i) {
+  bool ReadAsGb18030(size_t i) const {
     const Reading& r = readings[i];
-    return gb18030Too(i) && Distance(r.text[kGb], CommonSet::GbOwn) <= Distance(r.text[kBig5], CommonSet::Big5Own);
-  };
-  for (size_t i = 0; i < pieces.size(); ++i)
-    if (((file == kGb && !utf8Proven) || (file == kUtf8 && big5Proof == 0 && (!readings[i].valid[kUtf8] || readings[i].noSense[kUtf8]))) &&
-        readAsGb18030(i))
-      readings[i].chosen = kGb;
+    return Gb18030Too(i) && Distance(r.text[kGb], CommonSet::GbOwn) <= Distance(r.text[kBig5], CommonSet::Big5Own);
+  }
+
+  void ReadRarerHanziAsGb18030() {
+    for (size_t i = 0; i < pieces.size(); ++i)
+      if (((file == kGb && !utf8Proven) || (file == kUtf8 && big5Proof == 0 && (!readings[i].valid[kUtf8] || readings[i].noSense[kUtf8]))) &&
+          ReadAsGb18030(i))
+        readings[i].chosen = kGb;
+  }
+
   // In a file of Big5 that no line proves to hold GB18030 too (a
   // Traditional Chinese Notepad saved it whole), a line read as GB18030 for
   // the rarer hanzi of its Big5 reading is the file's own (`郯芮` is not
   // `阻秃`); a line only GB18030 reads tells of a GBK writer, whose lines
-  // keep their GB18030 reading.
-  if (file == kBig5) {
+  void ReadRarerHanziAsBig5() {
+    if (file != kBig5) return;
     const bool gbWriter = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
       const size_t i = static_cast<size_t>(&r - readings.data());
       return !pieces[i].utf16 && !std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; }) &&
@@ -1298,6 +1350,7 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
       if (Distance(r.text[kBig5], CommonSet::Big5Own) <= r.distance[kGb]) r.chosen = kBig5;
     }
   }
+
   // A file an editor that read it as UTF-8 saved (its replacement characters
   // stand in lines): a line it kept whole holds bytes of the file's former
   // encoding that happened to be UTF-8 too, or UTF-8 typed in that editor.
@@ -1310,12 +1363,12 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // named otherwise. So is such a line in a file of UTF-8 that a line shows
   // to hold Big5 too: it may be cmd's echo of either Windows (郏县 of GBK
   // reads 菇瓮 in Big5).
-  enum : int { kAsDecided = -2, kGuess = -1 };
-  std::vector<int> editorKept(pieces.size(), kAsDecided);
-  const bool editorSaved = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) {
-    return !p.utf16 && p.text.find("\xEF\xBF\xBD") != std::string::npos && IsValidUtf8(p.text);
-  });
-  if (editorSaved || file == kUtf8) {
+  void NameEditorKeptLines() {
+    editorKept.assign(pieces.size(), kAsDecided);
+    editorSaved = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) {
+      return !p.utf16 && p.text.find("\xEF\xBF\xBD") != std::string::npos && IsValidUtf8(p.text);
+    });
+    if (!(editorSaved || file == kUtf8)) return;
     auto kept = [&](size_t i) {
       const Reading& r = readings[i];
       const std::string& b = pieces[i].text;
@@ -1377,38 +1430,44 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
       else if (big5Shown) editorKept[i] = kGuess;
     }
   }
-  if (!utf16) {
-    out.encoding = startsUtf16 ? (*startsUtf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le)
-                   : bom       ? TSettingsEncoding::Utf8Bom
-                   : file == kUtf8 ? TSettingsEncoding::Utf8
-                                   : TSettingsEncoding::Gb18030;
-  }
-  out.lines.reserve(pieces.size());
-  out.bytes.reserve(pieces.size());
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    out.bytes.push_back(pieces[i].raw);
-    if (pieces[i].utf16) {
-      out.lines.push_back(pieces[i].text);
-      continue;
+
+  // Each line's text: the reading decided for it, else the file's; and the
+  // file's encoding.
+  void ChooseLines() {
+    if (!utf16) {
+      out.encoding = startsUtf16 ? (*startsUtf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le)
+                     : bom       ? TSettingsEncoding::Utf8Bom
+                     : file == kUtf8 ? TSettingsEncoding::Utf8
+                                     : TSettingsEncoding::Gb18030;
     }
-    Reading& r = readings[i];
-    int e = r.chosen;
-    // Proven UTF-8 holds for every line that reads as text in it.
-    if (utf8Proven && r.valid[kUtf8] && !r.noSense[kUtf8] && !(e >= 0 && r.names[e] && !r.names[kUtf8]))
-      e = kUtf8;
-    if (editorKept[i] >= 0) e = editorKept[i];
-    // Read in none, or where several read it alike far from text in one
-    // that is not the file's: a guess, which a reader of texts names.
-    if (e < 0 && !r.valid[file]) {
-      int readings = 0;
-      for (int k = 0; k < kEncodings; ++k) readings += r.valid[k] ? 1 : 0;
-      out.bytes.back().guessed = readings != 1;
+    out.lines.reserve(pieces.size());
+    out.bytes.reserve(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      out.bytes.push_back(pieces[i].raw);
+      if (pieces[i].utf16) {
+        out.lines.push_back(pieces[i].text);
+        continue;
+      }
+      Reading& r = readings[i];
+      int e = r.chosen;
+      // Proven UTF-8 holds for every line that reads as text in it.
+      if (utf8Proven && r.valid[kUtf8] && !r.noSense[kUtf8] && !(e >= 0 && r.names[e] && !r.names[kUtf8]))
+        e = kUtf8;
+      if (editorKept[i] >= 0) e = editorKept[i];
+      // Read in none, or where several read it alike far from text in one
+      // that is not the file's: a guess, which a reader of texts names.
+      if (e < 0 && !r.valid[file]) {
+        int readings = 0;
+        for (int k = 0; k < kEncodings; ++k) readings += r.valid[k] ? 1 : 0;
+        out.bytes.back().guessed = readings != 1;
+      }
+      if (editorKept[i] == kGuess) out.bytes.back().guessed = true;
+      if (e < 0) e = r.valid[file] ? file : r.valid[kGb] ? kGb : r.valid[kUtf8] ? kUtf8 : r.valid[kBig5] ? kBig5 : -1;
+      if (e < 0) out.lines.push_back(file == kUtf8 ? ValidUtf8(pieces[i].text) : Gb18030ToUtf8(pieces[i].text));
+      else out.lines.push_back(r.text[e]);
     }
-    if (editorKept[i] == kGuess) out.bytes.back().guessed = true;
-    if (e < 0) e = r.valid[file] ? file : r.valid[kGb] ? kGb : r.valid[kUtf8] ? kUtf8 : r.valid[kBig5] ? kBig5 : -1;
-    if (e < 0) out.lines.push_back(file == kUtf8 ? ValidUtf8(pieces[i].text) : Gb18030ToUtf8(pieces[i].text));
-    else out.lines.push_back(r.text[e]);
   }
+
   // A line whose bytes read as hanzi in GB18030 and in Big5 alike near to
   // text (cmd's GBK `玻璃` is `產薛` in Big5, a Big5 `郯芮` is `阻秃` in
   // GB18030, a Big5 `終點` is `沧翴`) is told by the words the file's other
@@ -1418,7 +1477,7 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // GB18030 or UTF-8 holds the Traditional texts too, `終點` among them).
   // Where neither or both do, the line keeps the reading decided above. A
   // line decided as UTF-8 is that writer's whatever its other readings make.
-  {
+  void TellByWordsOfOtherLines() {
     auto pairs = [](std::string_view utf8) {
       std::set<std::u32string> out;
       const std::u32string cps = Utf8CodePoints(utf8);
@@ -1449,44 +1508,55 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
       if (gb != big5) out.lines[i] = r.text[gb ? kGb : kBig5];
     }
   }
+
   // A line whose end among the next writer's text is a tie (a UTF-16 line
   // before 8-bit text, or 8-bit text before a UTF-16 line) is one line with
   // that text, as in the file: its bytes are written back as they were, and
   // read alike at every start.
-  for (size_t i = pieces.size(); i-- > 1;) {
-    if (!pieces[i - 1].joinsNext) continue;
-    out.lines[i - 1] += out.lines[i];
-    out.bytes[i - 1].bytes += out.bytes[i].bytes;
-    out.bytes[i - 1].form = out.bytes[i].form;
-    out.bytes[i - 1].joined = true;
-    out.lines.erase(out.lines.begin() + static_cast<std::ptrdiff_t>(i));
-    out.bytes.erase(out.bytes.begin() + static_cast<std::ptrdiff_t>(i));
+  void JoinTiedLines() {
+    for (size_t i = pieces.size(); i-- > 1;) {
+      if (!pieces[i - 1].joinsNext) continue;
+      out.lines[i - 1] += out.lines[i];
+      out.bytes[i - 1].bytes += out.bytes[i].bytes;
+      out.bytes[i - 1].form = out.bytes[i].form;
+      out.bytes[i - 1].joined = true;
+      out.lines.erase(out.lines.begin() + static_cast<std::ptrdiff_t>(i));
+      out.bytes.erase(out.bytes.begin() + static_cast<std::ptrdiff_t>(i));
+    }
   }
+
   // A line holds no line break: one that a cut between writers left inside
   // a line (a UTF-16 unit of a line end) ends it there, as it will when the
   // line is written and read again.
-  if (std::any_of(out.lines.begin(), out.lines.end(),
-                  [](const std::string& l) { return l.find_first_of("\r\n") != std::string::npos; })) {
-    std::vector<std::string> lines;
-    std::vector<TSettingsLineBytes> bytesOf;
-    for (size_t i = 0; i < out.lines.size(); ++i) {
-      std::string& l = out.lines[i];
-      if (l.find_first_of("\r\n") == std::string::npos) {
-        lines.push_back(std::move(l));
-        bytesOf.push_back(std::move(out.bytes[i]));
-        continue;
+  void EndLinesAtLineBreaks() {
+    if (std::any_of(out.lines.begin(), out.lines.end(),
+                    [](const std::string& l) { return l.find_first_of("\r\n") != std::string::npos; })) {
+      std::vector<std::string> lines;
+      std::vector<TSettingsLineBytes> bytesOf;
+      for (size_t i = 0; i < out.lines.size(); ++i) {
+        std::string& l = out.lines[i];
+        if (l.find_first_of("\r\n") == std::string::npos) {
+          lines.push_back(std::move(l));
+          bytesOf.push_back(std::move(out.bytes[i]));
+          continue;
+        }
+        // Only a UTF-16 reading holds one: each part in the line's own form.
+        const TLineForm form = out.bytes[i].form;
+        for (std::string& part : SplitLines(l)) {
+          bytesOf.push_back({form == TLineForm::Eight ? part : Utf8ToUtf16(part, form == TLineForm::Utf16Be), form});
+          lines.push_back(std::move(part));
+        }
       }
-      // Only a UTF-16 reading holds one: each part in the line's own form.
-      const TLineForm form = out.bytes[i].form;
-      for (std::string& part : SplitLines(l)) {
-        bytesOf.push_back({form == TLineForm::Eight ? part : Utf8ToUtf16(part, form == TLineForm::Utf16Be), form});
-        lines.push_back(std::move(part));
-      }
+      out.lines = std::move(lines);
+      out.bytes = std::move(bytesOf);
     }
-    out.lines = std::move(lines);
-    out.bytes = std::move(bytesOf);
   }
-  return out;
+};
+
+}  // namespace
+
+TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown& known) {
+  return FileDecoder{bytes, known}.Decode();
 }
 
 namespace {

@@ -7,7 +7,8 @@
 // tests/machine/machine_settings_test.cpp).
 //
 //  1. The bytes are cut into lines, each of one writer (DecodeSettingsFile,
-//     SettingsText.cpp): UTF-16 after its mark, or where a zero byte shows
+//     SettingsText.cpp; how near a reading is to text, SettingsReadings.cpp):
+//     UTF-16 after its mark, or where a zero byte shows
 //     an ASCII unit (a stretch without one is 8-bit text:
 //     IniFile.LinesThatAreNoSettingReadAlikeWhateverTheExitWritesAroundThem);
 //     else 8-bit text. A mark pasted at the start of a UTF-16 line is a

@@ -1085,6 +1085,7 @@ struct FileDecoder {
   // UTF-8 only as characters no writer puts down: 睢祎 is EE A1 B5 74, a
   // private-use character then t, which an editor that saved the file as
   // UTF-8 kept as it was), as put there from a terminal in the system's code
+  // page.
   bool ReadAsGb18030(size_t i) const {
     const Reading& r = readings[i];
     return Gb18030Too(i) && Distance(r.text[kGb], CommonSet::GbOwn) <= Distance(r.text[kBig5], CommonSet::Big5Own);
@@ -1101,6 +1102,7 @@ struct FileDecoder {
   // Traditional Chinese Notepad saved it whole), a line read as GB18030 for
   // the rarer hanzi of its Big5 reading is the file's own (`郯芮` is not
   // `阻秃`); a line only GB18030 reads tells of a GBK writer, whose lines
+  // keep their GB18030 reading.
   void ReadRarerHanziAsBig5() {
     if (file != kBig5) return;
     const bool gbWriter = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {

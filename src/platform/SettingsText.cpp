@@ -13,11 +13,14 @@
 #include <optional>
 #include <set>
 
+#include "platform/SettingsReadings.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 
 namespace vetrix {
 namespace {
+
+using namespace settings_text;
 
 // ---- UTF-16 runs ------------------------------------------------------------
 
@@ -208,9 +211,6 @@ bool Line16(std::string_view b, size_t p, bool be, size_t& end) {
   return q + 1 < b.size() || q == b.size();
 }
 
-// How far the nearest reading of 8-bit bytes is from what people write; -1
-// when no encoding reads them.
-int NearestReading(std::string_view bytes);
 
 // Where the little-endian line holding the byte at `q` ends (its CR unit),
 // when that byte (0A or 0D) is no line end but the low byte of a unit of a
@@ -238,18 +238,6 @@ size_t GluedUnitEnd(std::string_view b, size_t p, size_t q, const SettingsLineKn
   }
   return none;
 }
-constexpr int kNoSense = 10;  // a character no writer of these files puts down
-// Whose common ideographs count as common in a reading: those of the encoding
-// the bytes were read in, either set for UTF-8 and UTF-16 text. GbOwn: a
-// GB18030 reading in a file of GB18030, where every hanzi is its own and
-// pinyin letters stand beside hanzi (`Lü改`); Big5Own: a Big5 reading in a
-// file of Big5, where every hanzi Big5 holds is its own.
-enum class CommonSet { Either, Gb, Big5, GbOwn, Big5Own };
-// Whether the text read is 8-bit bytes or UTF-16 units: only a reading of
-// bytes can leave a byte of a character over as a letter of its own.
-enum class ReadFrom { Bytes, Utf16 };
-int Distance(std::string_view utf8, CommonSet common = CommonSet::Either, bool* noSense = nullptr,
-             ReadFrom source = ReadFrom::Bytes);
 // Where PowerShell's little-endian line begins that was appended to
 // big-endian text from `p` saved without its last line end, the big-endian
 // reading stopping at `end` on a unit no text holds; npos when none does.
@@ -261,14 +249,6 @@ int Distance(std::string_view utf8, CommonSet common = CommonSet::Either, bool* 
 // more often a little-endian ASCII unit than one of the few hanzi so made).
 size_t LittleEndianAfterBig(std::string_view b, size_t p, size_t end);
 
-// Whether bytes read in a Windows code page of another country (0 to 3 of
-// kOtherPages) are text as its people write it. `signsAlone`: ASCII text
-// whose only characters beyond ASCII are signs where people put them
-// (Tempering 620°C, Film 380 µm) counts too.
-bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex, bool signsAlone = false);
-
-// Whether a reading of 8-bit bytes names a key or section of the file.
-bool ReadingNames(std::string_view bytes, const SettingsLineKnown& known);
 
 struct Piece {
   bool utf16 = false;
@@ -280,192 +260,219 @@ struct Piece {
   bool joinsNext = false;
 };
 
-// Cuts the bytes into lines, each of one writer: 8-bit lines as they are,
-// UTF-16 lines decoded. A UTF-16 run is known by its bytes (ASCII units hold
-// a zero byte, which no 8-bit text holds), a writer's line glued onto another
-// writer's last line without a line end is cut where the encodings meet.
-// `b` is one stretch of the file (see Pieces): nothing after it is looked at;
-// `fileEnd` when it ends where the file does (a UTF-16 line may be cut there
-// inside its last unit). What follows a line of the program is read from the
-// file's own form (`own`; for the file's first stretch, its mark's or its
-// first line's), whatever form that line had: the exit writes it in the
-// file's encoding, and the text after it must read alike before and after.
-std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, std::optional<bool>& startsUtf16,
-                                 const SettingsLineKnown& known, const std::optional<bool>* own, bool fileEnd) {
-  std::vector<Piece> out;
+// One stretch being cut into pieces (StretchPieces): the stretch, what its
+// caller knows of it, the pieces cut so far and where the cutting stands.
+// Each step reads one line from `p` in the form `mode` holds.
+struct StretchCutter {
+  std::string_view b;
+  std::optional<bool> utf16;
+  std::optional<bool>& startsUtf16;
+  const SettingsLineKnown& known;
+  const std::optional<bool>* own;
+  bool fileEnd;
+  std::vector<Piece> out{};
   std::optional<bool> mode = utf16;  // nullopt: 8-bit; else big-endian
-  startsUtf16.reset();
   size_t p = 0;
-  auto ownForm = [&] { return own ? *own : utf16 ? utf16 : startsUtf16; };
+  // The 8-bit line a UTF-16 run begins in (ReadEightBitLine): where it
+  // begins, and its first zero byte.
+  size_t from = 0, z = 0;
+  struct Start {
+    size_t at;
+    int distance;
+    bool joins = false;   // the 8-bit text before it is one line with it (Piece::joinsNext)
+  };
+
+  std::vector<Piece> Cut() {
+    startsUtf16.reset();
+    while (p < b.size()) {
+      if (mode)
+        ReadUtf16Line();
+      else
+        ReadEightBitLine();
+    }
+    return std::move(out);
+  }
+
+  std::optional<bool> OwnForm() const { return own ? *own : utf16 ? utf16 : startsUtf16; }
   // After the piece last pushed: the file's own form when it is a line of the
   // program, else `mode`.
-  auto after = [&](std::optional<bool> next) {
+  std::optional<bool> FormAfterLast(std::optional<bool> next) const {
     if (!known || out.empty()) return next;
     const Piece& last = out.back();
-    if (last.utf16 ? known(last.text) : ownForm() && ReadingNames(last.text, known)) return ownForm();
+    if (last.utf16 ? known(last.text) : OwnForm() && ReadingNames(last.text, known)) return OwnForm();
     return next;
-  };
-  auto push8 = [&](size_t from, size_t to, bool ended) {
+  }
+  void Push8(size_t from, size_t to, bool ended) {
     const std::string bytes(b.substr(from, to - from));
     out.push_back({false, bytes, ended, {bytes, TLineForm::Eight}});
-  };
-  auto push16 = [&](size_t from, size_t to, bool be, bool ended) {
+  }
+  void Push16(size_t from, size_t to, bool be, bool ended) {
     out.push_back({true, Utf16ToUtf8(b.substr(from, to - from), be), ended,
                    {std::string(b.substr(from, to - from)), be ? TLineForm::Utf16Be : TLineForm::Utf16Le}});
-  };
-  while (p < b.size()) {
-    if (mode) {
-      const bool be = *mode;
-      size_t end = p;
-      if (Line16(b, p, be, end)) {
-        size_t q = end;
-        bool ended = false;
-        if (q + 1 < b.size()) {
-          const char32_t u = Unit(b, q, be);
-          q += 2;
-          if (u == '\r' && q + 1 < b.size() && Unit(b, q, be) == '\n') q += 2;
-          ended = true;
-        }
-        push16(p, end, be, ended);
-        mode = after(mode);
-        p = q;
-        continue;
+  }
+
+  // A line of UTF-16 text from `p`, up to its line end or to where another
+  // writer's text begins.
+  void ReadUtf16Line() {
+    const bool be = *mode;
+    size_t end = p;
+    if (Line16(b, p, be, end)) {
+      size_t q = end;
+      bool ended = false;
+      if (q + 1 < b.size()) {
+        const char32_t u = Unit(b, q, be);
+        q += 2;
+        if (u == '\r' && q + 1 < b.size() && Unit(b, q, be) == '\n') q += 2;
+        ended = true;
       }
-      // The file cut inside the last unit of its UTF-16 text (a start during
-      // Notepad's "Unicode" save or PowerShell's >>): every unit text up to
-      // a lone byte at the file's end, which is half a character, not a line
-      // of another writer (DecodeSettingsFile marks the character cut off).
-      if (fileEnd && end > p && end + 1 == b.size()) {
-        push16(p, end, be, false);
-        push8(end, b.size(), false);
-        p = b.size();
-        continue;
-      }
-      if (const size_t le = be ? LittleEndianAfterBig(b, p, end) : std::string_view::npos;
-          le != std::string_view::npos) {
-        if (le > p) push16(p, le, true, false);
-        mode = false;
-        p = le;
-        continue;
-      }
-      // Text of another writer from `end` on: the UTF-16 text stops after its
-      // last unit that is no pair of ASCII bytes (the other writer's ASCII
-      // reads as such pairs).
-      // A stretch without a zero byte holds no UTF-16 text of this file's
-      // writers (every line of theirs holds ASCII), so it is the other
-      // writer's line whole.
-      size_t last = p;
-      bool zero = false, joins = false;
-      for (size_t r = p; r < end; r += 2) {
-        zero = zero || b[r] == '\0' || b[r + 1] == '\0';
-        if (!AsciiPair(b, r)) last = r + 2;
-      }
-      if (!zero) last = p;
-      // The other writer's first character may read as one more unit of
-      // text: the cut is where its line reads whole.
-      if (last > p) {
-        size_t lineEnd = last;
-        while (lineEnd < b.size() && b[lineEnd] != '\n' && b[lineEnd] != '\r') ++lineEnd;
-        size_t chosen = last;
-        std::optional<int> least;
-        bool chosenNames = false;
-        struct Cut {
-          size_t at;
-          int distance;
-          bool names;
-        };
-        std::vector<Cut> read;  // each cut whose 8-bit text reads
-        // Up to four units back: the other writer's line may begin with
-        // two characters that read as three units of text (; and 系 of Big5
-        // read ※ and 璨).
-        const size_t lowest = last >= p + 10 ? last - 8 : p + 2;
-        // From where the units stop being text down: UTF-16 text may end in
-        // units that are pairs of ASCII bytes (片 is "rG"), and the other
-        // writer's first character may read as a unit of text.
-        for (size_t back = end; back >= lowest && back > p; back -= 2) {
-          // The units kept in UTF-16 count too: 標 of GBK reads 飋 there.
-          if (back < last && b.substr(back, last - back).find('\0') != std::string_view::npos) break;
-          if (back >= lineEnd) continue;
-          int d = NearestReading(b.substr(back, lineEnd - back));
-          if (d < 0) continue;
-          if (back > lowest)
-            d += Distance(Utf16ToUtf8(b.substr(lowest, back - lowest), be), CommonSet::Either, nullptr, ReadFrom::Utf16);
-          // The cut where the other writer's text names a key of the file
-          // (優 of GBK reads 莞 as a big-endian unit), however rare the
-          // characters it leaves in UTF-16 (恔 and 嬹 are "`T[9": `echo
-          // 優化時間限制=33 >>` is not "`T[9優化時間限制=33"); alike
-          // otherwise, where a comment or section begins.
-          const bool names = known && ReadingNames(b.substr(back, lineEnd - back), known);
-          d = 2 * d - (LineMark(b[back]) ? 1 : 0) + (SmallThenCapital(b.substr(back, lineEnd - back), false) ? 1 : 0);
-          // Alike, where the UTF-16 text stops on a unit that is no pair of
-          // ASCII bytes ("; 25°" then "Stärke=8 mm", not "; 25°却" then
-          // "ärke=8 mm": St is 却).
-          if (!least || (names && !chosenNames) ||
-              (names == chosenNames && (d < *least || (d == *least && back == last))))
-            chosen = back, least = d, chosenNames = names;
-          read.push_back({back, d, names});
-          if (back < 2) break;
-        }
-        // The other writer's line begins with the mark of a comment or
-        // section, not with pairs of ASCII bytes before it: those are the
-        // UTF-16 text's last units (焯 is "q/" in big-endian: "; 媷馓焯" then
-        // "; Lü改后夹层", not "q/; Lü改后夹层"), whatever hanzi they make.
-        bool marked = false;
-        if (!chosenNames && chosen < lineEnd && !LineMark(b[chosen]))
-          for (size_t m = chosen; m + 2 <= end && m + 2 < lineEnd && AsciiPair(b, m); m += 2)
-            if (LineMark(b[m + 2]) && NearestReading(b.substr(m + 2, lineEnd - (m + 2))) >= 0) {
-              chosen = m + 2;
-              marked = true;
-              break;
-            }
-        // Another cut that reads as near, where one of the two makes the
-        // UTF-16 text a key of the program (机器 is "g:Vh" in big-endian:
-        // "机器码目录=D:\机器" then "面积=3×4 m²" reads as near as
-        // "机器码目录=D:\" then "g:Vh面积=3×4 m²"): where the line ends is
-        // a guess, and no setting may turn on it. Both are one line of the
-        // file, as an editor shows them, from the cut that leaves the most
-        // to the UTF-16 text.
-        if (known && least && !marked) {
-          size_t latest = chosen;
-          bool tie = false;
-          auto tied = [&](const Cut& c) { return c.names == chosenNames && c.distance == *least; };
-          for (const Cut& c : read)
-            if (tied(c) && c.at != chosen && HanziUnits(b, std::min(chosen, c.at), std::max(chosen, c.at), be)) {
-              tie = true;
-              latest = std::max(latest, c.at);
-            }
-          auto keyOfProgram = [&](size_t cut) { return cut > p && known(Utf16ToUtf8(b.substr(p, cut - p), be)); };
-          bool key = keyOfProgram(chosen);
-          for (const Cut& c : read) key = key || (tie && tied(c) && keyOfProgram(c.at));
-          if (tie && key) {
-            chosen = latest;
-            joins = true;
-          }
-          // Alike where the other writer's text begins with ASCII that reads
-          // as hanzi of the UTF-16 text, then a hanzi: whose those hanzi are
-          // is a guess.
-          const size_t theirs = chosenNames ? std::string_view::npos : AsciiHanziBeforeHanzi(b, chosen, end, lineEnd, be);
-          if (!joins && theirs != std::string_view::npos &&
-              std::any_of(read.begin(), read.end(), [&](const Cut& c) { return c.at == theirs; })) {
-            chosen = theirs;
-            joins = true;
-          }
-        }
-        last = chosen;
-      }
-      const bool pushed = last > p;
-      if (pushed) push16(p, last, be, false);
-      if (pushed && joins) out.back().joinsNext = true;
-      p = last;
-      mode.reset();
-      if (pushed) mode = after(mode);
-      continue;
+      Push16(p, end, be, ended);
+      mode = FormAfterLast(mode);
+      p = q;
+      return;
     }
+    // The file cut inside the last unit of its UTF-16 text (a start during
+    // Notepad's "Unicode" save or PowerShell's >>): every unit text up to
+    // a lone byte at the file's end, which is half a character, not a line
+    // of another writer (DecodeSettingsFile marks the character cut off).
+    if (fileEnd && end > p && end + 1 == b.size()) {
+      Push16(p, end, be, false);
+      Push8(end, b.size(), false);
+      p = b.size();
+      return;
+    }
+    if (const size_t le = be ? LittleEndianAfterBig(b, p, end) : std::string_view::npos;
+        le != std::string_view::npos) {
+      if (le > p) Push16(p, le, true, false);
+      mode = false;
+      p = le;
+      return;
+    }
+    // Text of another writer from `end` on: the UTF-16 text stops after its
+    // last unit that is no pair of ASCII bytes (the other writer's ASCII
+    // reads as such pairs).
+    // A stretch without a zero byte holds no UTF-16 text of this file's
+    // writers (every line of theirs holds ASCII), so it is the other
+    // writer's line whole.
+    size_t last = p;
+    bool zero = false, joins = false;
+    for (size_t r = p; r < end; r += 2) {
+      zero = zero || b[r] == '\0' || b[r + 1] == '\0';
+      if (!AsciiPair(b, r)) last = r + 2;
+    }
+    if (!zero) last = p;
+    // The other writer's first character may read as one more unit of
+    // text: the cut is where its line reads whole.
+    if (last > p) last = OtherWritersCut(end, last, be, joins);
+    const bool pushed = last > p;
+    if (pushed) Push16(p, last, be, false);
+    if (pushed && joins) out.back().joinsNext = true;
+    p = last;
+    mode.reset();
+    if (pushed) mode = FormAfterLast(mode);
+  }
+
+  // Where the other writer's text begins after UTF-16 text from `p` that
+  // stops being text at `end`, its units no pairs of ASCII bytes up to
+  // `last`; `joins` when the two are one line of the file.
+  size_t OtherWritersCut(size_t end, size_t last, bool be, bool& joins) const {
+    size_t lineEnd = last;
+    while (lineEnd < b.size() && b[lineEnd] != '\n' && b[lineEnd] != '\r') ++lineEnd;
+    size_t chosen = last;
+    std::optional<int> least;
+    bool chosenNames = false;
+    struct Cut {
+      size_t at;
+      int distance;
+      bool names;
+    };
+    std::vector<Cut> read;  // each cut whose 8-bit text reads
+    // Up to four units back: the other writer's line may begin with
+    // two characters that read as three units of text (; and 系 of Big5
+    // read ※ and 璨).
+    const size_t lowest = last >= p + 10 ? last - 8 : p + 2;
+    // From where the units stop being text down: UTF-16 text may end in
+    // units that are pairs of ASCII bytes (片 is "rG"), and the other
+    // writer's first character may read as a unit of text.
+    for (size_t back = end; back >= lowest && back > p; back -= 2) {
+      // The units kept in UTF-16 count too: 標 of GBK reads 飋 there.
+      if (back < last && b.substr(back, last - back).find('\0') != std::string_view::npos) break;
+      if (back >= lineEnd) continue;
+      int d = NearestReading(b.substr(back, lineEnd - back));
+      if (d < 0) continue;
+      if (back > lowest)
+        d += Distance(Utf16ToUtf8(b.substr(lowest, back - lowest), be), CommonSet::Either, nullptr, ReadFrom::Utf16);
+      // The cut where the other writer's text names a key of the file
+      // (優 of GBK reads 莞 as a big-endian unit), however rare the
+      // characters it leaves in UTF-16 (恔 and 嬹 are "`T[9": `echo
+      // 優化時間限制=33 >>` is not "`T[9優化時間限制=33"); alike
+      // otherwise, where a comment or section begins.
+      const bool names = known && ReadingNames(b.substr(back, lineEnd - back), known);
+      d = 2 * d - (LineMark(b[back]) ? 1 : 0) + (SmallThenCapital(b.substr(back, lineEnd - back), false) ? 1 : 0);
+      // Alike, where the UTF-16 text stops on a unit that is no pair of
+      // ASCII bytes ("; 25°" then "Stärke=8 mm", not "; 25°却" then
+      // "ärke=8 mm": St is 却).
+      if (!least || (names && !chosenNames) ||
+          (names == chosenNames && (d < *least || (d == *least && back == last))))
+        chosen = back, least = d, chosenNames = names;
+      read.push_back({back, d, names});
+      if (back < 2) break;
+    }
+    // The other writer's line begins with the mark of a comment or
+    // section, not with pairs of ASCII bytes before it: those are the
+    // UTF-16 text's last units (焯 is "q/" in big-endian: "; 媷馓焯" then
+    // "; Lü改后夹层", not "q/; Lü改后夹层"), whatever hanzi they make.
+    bool marked = false;
+    if (!chosenNames && chosen < lineEnd && !LineMark(b[chosen]))
+      for (size_t m = chosen; m + 2 <= end && m + 2 < lineEnd && AsciiPair(b, m); m += 2)
+        if (LineMark(b[m + 2]) && NearestReading(b.substr(m + 2, lineEnd - (m + 2))) >= 0) {
+          chosen = m + 2;
+          marked = true;
+          break;
+        }
+    // Another cut that reads as near, where one of the two makes the
+    // UTF-16 text a key of the program (机器 is "g:Vh" in big-endian:
+    // "机器码目录=D:\机器" then "面积=3×4 m²" reads as near as
+    // "机器码目录=D:\" then "g:Vh面积=3×4 m²"): where the line ends is
+    // a guess, and no setting may turn on it. Both are one line of the
+    // file, as an editor shows them, from the cut that leaves the most
+    // to the UTF-16 text.
+    if (known && least && !marked) {
+      size_t latest = chosen;
+      bool tie = false;
+      auto tied = [&](const Cut& c) { return c.names == chosenNames && c.distance == *least; };
+      for (const Cut& c : read)
+        if (tied(c) && c.at != chosen && HanziUnits(b, std::min(chosen, c.at), std::max(chosen, c.at), be)) {
+          tie = true;
+          latest = std::max(latest, c.at);
+        }
+      auto keyOfProgram = [&](size_t cut) { return cut > p && known(Utf16ToUtf8(b.substr(p, cut - p), be)); };
+      bool key = keyOfProgram(chosen);
+      for (const Cut& c : read) key = key || (tie && tied(c) && keyOfProgram(c.at));
+      if (tie && key) {
+        chosen = latest;
+        joins = true;
+      }
+      // Alike where the other writer's text begins with ASCII that reads
+      // as hanzi of the UTF-16 text, then a hanzi: whose those hanzi are
+      // is a guess.
+      const size_t theirs = chosenNames ? std::string_view::npos : AsciiHanziBeforeHanzi(b, chosen, end, lineEnd, be);
+      if (!joins && theirs != std::string_view::npos &&
+          std::any_of(read.begin(), read.end(), [&](const Cut& c) { return c.at == theirs; })) {
+        chosen = theirs;
+        joins = true;
+      }
+    }
+    return chosen;
+  }
+
+  // A line of 8-bit text from `p`, up to its line end or to where a UTF-16
+  // run begins in it.
+  void ReadEightBitLine() {
     size_t q = p;
     while (q < b.size() && b[q] != '\n' && b[q] != '\r') ++q;
     // A zero byte in the line or right after its line end (UTF-16's "\n\0"),
     // looked for there only: a file of many lines is read in one pass.
-    size_t z = b.substr(0, std::min(q + 2, b.size())).find('\0', p);
+    z = b.substr(0, std::min(q + 2, b.size())).find('\0', p);
     const size_t ownEnd = q;  // where the line ends read as 8-bit text
     if (z == std::string_view::npos || z > q + 1)
       if (const size_t e = GluedUnitEnd(b, p, q, known); e != std::string_view::npos) {
@@ -475,180 +482,24 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     if (z == std::string_view::npos || z > q + 1) {
       size_t next = q;
       if (next < b.size()) next += b[next] == '\r' && next + 1 < b.size() && b[next + 1] == '\n' ? 2 : 1;
-      push8(p, q, q < b.size());
-      mode = after(mode);
+      Push8(p, q, q < b.size());
+      mode = FormAfterLast(mode);
       p = next;
-      continue;
+      return;
     }
     // A UTF-16 run begins in this line, at its first ASCII unit or before it:
     // from the line's start when all of it reads as UTF-16 text, else from
     // where its units stop being pairs of the other writer's ASCII.
-    const size_t from = p;
-    // How near the two writers' texts read to what people write, cut at `t`
-    // (its 8-bit text from the line's start, its UTF-16 text to its line
-    // end); nullopt when no encoding reads the 8-bit text.
-    auto cutDistance = [&](size_t t, bool be, size_t lineEnd) -> std::optional<int> {
-      const int eight = t > from ? NearestReading(b.substr(from, t - from)) : 0;
-      if (eight < 0) return std::nullopt;
-      return eight + Distance(Utf16ToUtf8(b.substr(t, lineEnd - t), be), CommonSet::Either, nullptr, ReadFrom::Utf16);
-    };
-    struct Start {
-      size_t at;
-      int distance;
-      bool joins = false;   // the 8-bit text before it is one line with it (Piece::joinsNext)
-    };
-    auto startRead = [&](bool be) -> std::optional<Start> {
-      // A little-endian line may begin with a unit whose low byte is zero
-      // (一 is "\0N", 最 "\0g"): its first zero byte is then where it starts.
-      const bool zeroFirst = !be && z == from;
-      const size_t at = be || zeroFirst ? z : z - 1;
-      if ((be && z + 1 >= b.size()) || (zeroFirst && z + 1 >= b.size()) ||
-          (!be && !zeroFirst && (z == 0 || z - 1 < from || b[z - 1] == '\0')))
-        return std::nullopt;
-      size_t end = 0;
-      if (!Line16(b, at, be, end) && end == at) return std::nullopt;
-      // A reading that stops short of its line end on a unit no text holds
-      // is far from text (the wrong byte order: を is "0\x92"). PowerShell's
-      // line cut inside its last unit by the file's end (a start during its
-      // >>) is not: every unit is text up to a lone byte left at the end.
-      size_t lineEnd = at;
-      const bool read = Line16(b, at, be, lineEnd);
-      const bool cutAtEnd = !be && fileEnd && lineEnd + 1 == b.size();
-      const int whole = read || cutAtEnd ? 0 : kNoSense;
-      // The writers that append UTF-16 end their line: a zero byte whose
-      // UTF-16 reading stops short of a line end and of the file's end is
-      // no UTF-16 text (a NUL in a line of 8-bit text: 12<NUL>000 is not
-      // "1", "2〰", "0").
-      if (whole) return std::nullopt;
-      // Nor is a big-endian reading that holds no text, only a line end
-      // without its LF unit: a NUL ending a line of 8-bit text ("\0" "\r\n"
-      // reads as the unit CR, then "\n[" as no unit of a line end).
-      if (be && lineEnd == at && !(lineEnd + 3 < b.size() && Unit(b, lineEnd, be) == '\r' &&
-                                   Unit(b, lineEnd + 2, be) == '\n'))
-        return std::nullopt;
-      auto found = [&](size_t t) { return Start{t, cutDistance(t, be, lineEnd).value_or(kNoSense) + whole}; };
-      if ((at - from) % 2 == 0) {
-        bool all = true;
-        for (size_t r = from; r < at && all; r += 2) all = Plausible16(Unit(b, r, be));
-        // Though all of it reads as UTF-16 text, the line may begin with
-        // 8-bit text (a file cut after "; ", which reads as ※): the start
-        // where the UTF-16 text names a key of the file and the 8-bit text
-        // before it reads.
-        if (all && known && !known(Utf16ToUtf8(b.substr(from, lineEnd - from), be)))
-          for (size_t t = from + 2; t <= at; t += 2)
-            if (known(Utf16ToUtf8(b.substr(t, lineEnd - t), be)) && NearestReading(b.substr(from, t - from)) >= 0)
-              return found(t);
-        if (all) return found(from);
-        // A Korean line begins with Hangul, units no other text before it
-        // makes alike: from the line's start when the whole line is Korean
-        // text of UTF-16 (`두께=8 mm`).
-        size_t korean = from;
-        if (HangulLine16(b, from, be, korean) && korean == lineEnd) return found(from);
-      }
-      size_t s = at;
-      while (s >= from + 2 && Plausible16(Unit(b, s - 2, be)) && !AsciiPair(b, s - 2)) s -= 2;
-      // Its first characters may read as ASCII pairs without naming a key
-      // (組 is "D}" in little-endian, 機器 "_jhV"): the start where both
-      // writers' texts read nearest to what people write, the start found
-      // above where they read alike. Little-endian only: that is what is
-      // appended to a file (PowerShell's >>); big-endian text comes whole,
-      // after its byte-order mark, and ASCII read as big-endian units makes
-      // hanzi.
-      Start chosen = found(s);
-      if (be) return chosen;
-      std::vector<std::pair<size_t, int>> tried = {{s, chosen.distance}};
-      // Later starts too: the 8-bit text may end in a character whose last
-      // byte and the first of the UTF-16 text read as a unit of text (µ and
-      // 旧: "\xB5" "\xE7\x65" make 涵 and 旧 is lost).
-      //
-      // Alike, ASCII letters right after a number are the UTF-16 text's
-      // first characters (公 is "lQ": "=44969" then "公式=", not "44969lQ"),
-      // and so are letters that would end the 8-bit text in a small letter
-      // then a capital ("早班" then "公式=", not "早班lQ").
-      auto lettersOfUtf16 = [&](size_t first, size_t to) {
-        for (size_t k = first; k < to; ++k)
-          if (!std::isalpha(static_cast<unsigned char>(b[k]))) return false;
-        if (first > from && std::isdigit(static_cast<unsigned char>(b[first - 1]))) return true;
-        return SmallThenCapital(b.substr(from, to - from), true) && !SmallThenCapital(b.substr(from, first - from), true);
-      };
-      for (size_t t = at; t >= from && t + 32 >= s; t -= 2) {
-        if (t < s && !Plausible16(Unit(b, t, be))) break;
-        if (t != s)
-          if (const auto d = cutDistance(t, be, lineEnd); d) {
-            tried.emplace_back(t, *d + whole);
-            if (*d + whole < chosen.distance ||
-                (*d + whole == chosen.distance && t < chosen.at && lettersOfUtf16(t, chosen.at)))
-              chosen = {t, *d + whole};
-          }
-        if (t < from + 2) break;
-      }
-      // The start where the UTF-16 text names a key of the file, where the
-      // one chosen does not (机 is ":g": "# 每分钟毫米" then "机器码目录=…",
-      // not "# 每分钟毫米:g" then "器码目录=…"), however rare the characters
-      // the other leaves.
-      if (known && !known(Utf16ToUtf8(b.substr(chosen.at, lineEnd - chosen.at), be)))
-        for (const auto& [t, d] : tried)
-          if (t < chosen.at && known(Utf16ToUtf8(b.substr(t, lineEnd - t), be))) {
-            chosen = {t, d};
-            break;
-          }
-      // Another start that reads as near, the letters between the two no
-      // sign of either writer, where the 8-bit text is a key of the program
-      // (数 is "pe": "机器码目录=D:\机器pe" then "量=5" reads as near as
-      // "机器码目录=D:\机器" then "数量=5"): where the key ends is a guess,
-      // and no setting may turn on it. Both are one line of the file, as an
-      // editor shows them, from the start that leaves the most to the UTF-16
-      // text.
-      if (known) {
-        size_t earliest = chosen.at;
-        bool tie = false;
-        for (const auto& [t, d] : tried)
-          if (d == chosen.distance && t != chosen.at && HanziUnits(b, std::min(t, chosen.at), std::max(t, chosen.at), be) &&
-              !(t > chosen.at && lettersOfUtf16(chosen.at, t))) {
-            tie = true;
-            earliest = std::min(earliest, t);
-          }
-        if (tie && earliest > p && ReadingNames(b.substr(p, earliest - p), known)) {
-          chosen.at = earliest;
-          chosen.joins = true;
-        }
-      }
-      return chosen;
-    };
-    // A reading cut off by the file's end counts only where it reads surely
-    // as PowerShell's line: it names a key of the file, or holds two units
-    // of ASCII at least and is shaped as a line of these files (a key's "=",
-    // a section's "[", a comment's ";" or "#" or a language text's "*"
-    // before all else), or one
-    // beside a hanzi where it is so shaped (a plant's key and its "=": 班組=).
-    // A NUL in 8-bit text at the file's end reads as one such unit
-    // (12<NUL>000 is not "1", "2〰" and half a unit), and the digits around
-    // stray NULs as more: 15000<NUL>1<NUL>2 is no line "1500" and
-    // PowerShell's "01" cut off.
-    auto start = [&](bool be) -> std::optional<Start> {
-      std::optional<Start> s = startRead(be);
-      size_t e = 0;
-      if (!s || be || Line16(b, s->at, be, e) || e + 1 != b.size()) return s;
-      const std::string text = Utf16ToUtf8(b.substr(s->at, e - s->at), be);
-      if (known && known(text)) return s;
-      const size_t lead = text.find_first_not_of(" \t");
-      const bool shaped = text.find('=') != std::string::npos || text.find("\xEF\xBC\x9D") != std::string::npos ||
-                          (lead != std::string::npos && (text[lead] == ';' || text[lead] == '#' || text[lead] == '[' || text[lead] == '*'));
-      if (!shaped) return std::nullopt;
-      const auto ascii = std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-      bool hanzi = false;
-      for (size_t k = s->at; k + 1 < e && !hanzi; k += 2) hanzi = HanziUnits(b, k, k + 2, be);
-      return ascii >= 2 || (ascii == 1 && hanzi) ? s : std::nullopt;
-    };
-    auto le = start(false), be = start(true);
+    from = p;
+    auto le = SureUtf16Start(false), be = SureUtf16Start(true);
     if (!le && !be) {  // a NUL no UTF-16 explains: the line as 8-bit text
       q = ownEnd;
       size_t next = q;
       if (next < b.size()) next += b[next] == '\r' && next + 1 < b.size() && b[next + 1] == '\n' ? 2 : 1;
-      push8(p, q, q < b.size());
-      mode = after(mode);
+      Push8(p, q, q < b.size());
+      mode = FormAfterLast(mode);
       p = next;
-      continue;
+      return;
     }
     // Both byte orders read: the one whose texts read nearer to what people
     // write, alike the one starting first.
@@ -664,13 +515,183 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     const bool bigEndian = bigEndianOf(le, be);
     const size_t s = bigEndian ? be->at : le->at;
     const bool joins = !bigEndian && le->joins;
-    if (s > p) push8(p, s, false);
+    if (s > p) Push8(p, s, false);
     if (s > p && joins) out.back().joinsNext = true;
     if (out.empty() && s == 0) startsUtf16 = bigEndian;
     mode = bigEndian;
     p = s;
   }
-  return out;
+
+  // How near the two writers' texts read to what people write, cut at `t`
+  // (its 8-bit text from the line's start, its UTF-16 text to its line
+  // end); nullopt when no encoding reads the 8-bit text.
+  std::optional<int> CutDistance(size_t t, bool be, size_t lineEnd) const {
+    const int eight = t > from ? NearestReading(b.substr(from, t - from)) : 0;
+    if (eight < 0) return std::nullopt;
+    return eight + Distance(Utf16ToUtf8(b.substr(t, lineEnd - t), be), CommonSet::Either, nullptr, ReadFrom::Utf16);
+  }
+
+  // Where a UTF-16 run read in the byte order `be` begins in the 8-bit line
+  // from `from`, its first zero byte at `z`; nullopt when none reads.
+  std::optional<Start> Utf16StartRead(bool be) const {
+    // A little-endian line may begin with a unit whose low byte is zero
+    // (一 is "\0N", 最 "\0g"): its first zero byte is then where it starts.
+    const bool zeroFirst = !be && z == from;
+    const size_t at = be || zeroFirst ? z : z - 1;
+    if ((be && z + 1 >= b.size()) || (zeroFirst && z + 1 >= b.size()) ||
+        (!be && !zeroFirst && (z == 0 || z - 1 < from || b[z - 1] == '\0')))
+      return std::nullopt;
+    size_t end = 0;
+    if (!Line16(b, at, be, end) && end == at) return std::nullopt;
+    // A reading that stops short of its line end on a unit no text holds
+    // is far from text (the wrong byte order: を is "0\x92"). PowerShell's
+    // line cut inside its last unit by the file's end (a start during its
+    // >>) is not: every unit is text up to a lone byte left at the end.
+    size_t lineEnd = at;
+    const bool read = Line16(b, at, be, lineEnd);
+    const bool cutAtEnd = !be && fileEnd && lineEnd + 1 == b.size();
+    const int whole = read || cutAtEnd ? 0 : kNoSense;
+    // The writers that append UTF-16 end their line: a zero byte whose
+    // UTF-16 reading stops short of a line end and of the file's end is
+    // no UTF-16 text (a NUL in a line of 8-bit text: 12<NUL>000 is not
+    // "1", "2〰", "0").
+    if (whole) return std::nullopt;
+    // Nor is a big-endian reading that holds no text, only a line end
+    // without its LF unit: a NUL ending a line of 8-bit text ("\0" "\r\n"
+    // reads as the unit CR, then "\n[" as no unit of a line end).
+    if (be && lineEnd == at && !(lineEnd + 3 < b.size() && Unit(b, lineEnd, be) == '\r' &&
+                                 Unit(b, lineEnd + 2, be) == '\n'))
+      return std::nullopt;
+    auto found = [&](size_t t) { return Start{t, CutDistance(t, be, lineEnd).value_or(kNoSense) + whole}; };
+    if ((at - from) % 2 == 0) {
+      bool all = true;
+      for (size_t r = from; r < at && all; r += 2) all = Plausible16(Unit(b, r, be));
+      // Though all of it reads as UTF-16 text, the line may begin with
+      // 8-bit text (a file cut after "; ", which reads as ※): the start
+      // where the UTF-16 text names a key of the file and the 8-bit text
+      // before it reads.
+      if (all && known && !known(Utf16ToUtf8(b.substr(from, lineEnd - from), be)))
+        for (size_t t = from + 2; t <= at; t += 2)
+          if (known(Utf16ToUtf8(b.substr(t, lineEnd - t), be)) && NearestReading(b.substr(from, t - from)) >= 0)
+            return found(t);
+      if (all) return found(from);
+      // A Korean line begins with Hangul, units no other text before it
+      // makes alike: from the line's start when the whole line is Korean
+      // text of UTF-16 (`두께=8 mm`).
+      size_t korean = from;
+      if (HangulLine16(b, from, be, korean) && korean == lineEnd) return found(from);
+    }
+    size_t s = at;
+    while (s >= from + 2 && Plausible16(Unit(b, s - 2, be)) && !AsciiPair(b, s - 2)) s -= 2;
+    // Its first characters may read as ASCII pairs without naming a key
+    // (組 is "D}" in little-endian, 機器 "_jhV"): the start where both
+    // writers' texts read nearest to what people write, the start found
+    // above where they read alike. Little-endian only: that is what is
+    // appended to a file (PowerShell's >>); big-endian text comes whole,
+    // after its byte-order mark, and ASCII read as big-endian units makes
+    // hanzi.
+    Start chosen = found(s);
+    if (be) return chosen;
+    std::vector<std::pair<size_t, int>> tried = {{s, chosen.distance}};
+    // Later starts too: the 8-bit text may end in a character whose last
+    // byte and the first of the UTF-16 text read as a unit of text (µ and
+    // 旧: "\xB5" "\xE7\x65" make 涵 and 旧 is lost).
+    //
+    // Alike, ASCII letters right after a number are the UTF-16 text's
+    // first characters (公 is "lQ": "=44969" then "公式=", not "44969lQ"),
+    // and so are letters that would end the 8-bit text in a small letter
+    // then a capital ("早班" then "公式=", not "早班lQ").
+    auto lettersOfUtf16 = [&](size_t first, size_t to) {
+      for (size_t k = first; k < to; ++k)
+        if (!std::isalpha(static_cast<unsigned char>(b[k]))) return false;
+      if (first > from && std::isdigit(static_cast<unsigned char>(b[first - 1]))) return true;
+      return SmallThenCapital(b.substr(from, to - from), true) && !SmallThenCapital(b.substr(from, first - from), true);
+    };
+    for (size_t t = at; t >= from && t + 32 >= s; t -= 2) {
+      if (t < s && !Plausible16(Unit(b, t, be))) break;
+      if (t != s)
+        if (const auto d = CutDistance(t, be, lineEnd); d) {
+          tried.emplace_back(t, *d + whole);
+          if (*d + whole < chosen.distance ||
+              (*d + whole == chosen.distance && t < chosen.at && lettersOfUtf16(t, chosen.at)))
+            chosen = {t, *d + whole};
+        }
+      if (t < from + 2) break;
+    }
+    // The start where the UTF-16 text names a key of the file, where the
+    // one chosen does not (机 is ":g": "# 每分钟毫米" then "机器码目录=…",
+    // not "# 每分钟毫米:g" then "器码目录=…"), however rare the characters
+    // the other leaves.
+    if (known && !known(Utf16ToUtf8(b.substr(chosen.at, lineEnd - chosen.at), be)))
+      for (const auto& [t, d] : tried)
+        if (t < chosen.at && known(Utf16ToUtf8(b.substr(t, lineEnd - t), be))) {
+          chosen = {t, d};
+          break;
+        }
+    // Another start that reads as near, the letters between the two no
+    // sign of either writer, where the 8-bit text is a key of the program
+    // (数 is "pe": "机器码目录=D:\机器pe" then "量=5" reads as near as
+    // "机器码目录=D:\机器" then "数量=5"): where the key ends is a guess,
+    // and no setting may turn on it. Both are one line of the file, as an
+    // editor shows them, from the start that leaves the most to the UTF-16
+    // text.
+    if (known) {
+      size_t earliest = chosen.at;
+      bool tie = false;
+      for (const auto& [t, d] : tried)
+        if (d == chosen.distance && t != chosen.at && HanziUnits(b, std::min(t, chosen.at), std::max(t, chosen.at), be) &&
+            !(t > chosen.at && lettersOfUtf16(chosen.at, t))) {
+          tie = true;
+          earliest = std::min(earliest, t);
+        }
+      if (tie && earliest > p && ReadingNames(b.substr(p, earliest - p), known)) {
+        chosen.at = earliest;
+        chosen.joins = true;
+      }
+    }
+    return chosen;
+  }
+
+  // A reading cut off by the file's end counts only where it reads surely
+  // as PowerShell's line: it names a key of the file, or holds two units
+  // of ASCII at least and is shaped as a line of these files (a key's "=",
+  // a section's "[", a comment's ";" or "#" or a language text's "*"
+  // before all else), or one
+  // beside a hanzi where it is so shaped (a plant's key and its "=": 班組=).
+  // A NUL in 8-bit text at the file's end reads as one such unit
+  // (12<NUL>000 is not "1", "2〰" and half a unit), and the digits around
+  // stray NULs as more: 15000<NUL>1<NUL>2 is no line "1500" and
+  // PowerShell's "01" cut off.
+  std::optional<Start> SureUtf16Start(bool be) const {
+    std::optional<Start> s = Utf16StartRead(be);
+    size_t e = 0;
+    if (!s || be || Line16(b, s->at, be, e) || e + 1 != b.size()) return s;
+    const std::string text = Utf16ToUtf8(b.substr(s->at, e - s->at), be);
+    if (known && known(text)) return s;
+    const size_t lead = text.find_first_not_of(" \t");
+    const bool shaped = text.find('=') != std::string::npos || text.find("\xEF\xBC\x9D") != std::string::npos ||
+                        (lead != std::string::npos && (text[lead] == ';' || text[lead] == '#' || text[lead] == '[' || text[lead] == '*'));
+    if (!shaped) return std::nullopt;
+    const auto ascii = std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    bool hanzi = false;
+    for (size_t k = s->at; k + 1 < e && !hanzi; k += 2) hanzi = HanziUnits(b, k, k + 2, be);
+    return ascii >= 2 || (ascii == 1 && hanzi) ? s : std::nullopt;
+  }
+};
+
+// Cuts the bytes into lines, each of one writer: 8-bit lines as they are,
+// UTF-16 lines decoded. A UTF-16 run is known by its bytes (ASCII units hold
+// a zero byte, which no 8-bit text holds), a writer's line glued onto another
+// writer's last line without a line end is cut where the encodings meet.
+// `b` is one stretch of the file (see Pieces): nothing after it is looked at;
+// `fileEnd` when it ends where the file does (a UTF-16 line may be cut there
+// inside its last unit). What follows a line of the program is read from the
+// file's own form (`own`; for the file's first stretch, its mark's or its
+// first line's), whatever form that line had: the exit writes it in the
+// file's encoding, and the text after it must read alike before and after.
+std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, std::optional<bool>& startsUtf16,
+                                 const SettingsLineKnown& known, const std::optional<bool>* own, bool fileEnd) {
+  return StretchCutter{b, utf16, startsUtf16, known, own, fileEnd}.Cut();
 }
 
 // Where a line of the program begins after a line end: its section header
@@ -769,183 +790,6 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
   return out;
 }
 
-// ---- readings of an 8-bit line ---------------------------------------------
-
-// One character into a code page, through a converter kept for the thread.
-std::string OneChar(const char* page, char32_t cp) {
-  struct Converter {
-    iconv_t cd;
-    explicit Converter(const char* to) : cd(iconv_open(to, "UTF-8")) {}
-    ~Converter() {
-      if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-    }
-  };
-  thread_local Converter gb("GB18030"), big5("CP950");
-  iconv_t cd = page[0] == 'G' ? gb.cd : big5.cd;
-  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-  std::string ch;
-  AppendUtf8(ch, cp);
-  char buf[8];
-  char* in = ch.data();
-  char* o = buf;
-  size_t inLeft = ch.size(), outLeft = sizeof buf;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) return {};
-  return std::string(buf, sizeof buf - outLeft);
-}
-
-// Where an ideograph stands in the two national sets: GB2312 and its first
-// level (the 3,755 hanzi every Simplified input method offers first), Big5
-// and its first level (its 5,401 frequent characters).
-struct Hanzi {
-  bool gb = false, gbFirst = false, big5 = false, big5First = false;
-};
-Hanzi Classify(char32_t cp) {
-  Hanzi h;
-  const std::string gb = OneChar("GB18030", cp);
-  if (gb.size() == 2) {
-    const auto lead = static_cast<unsigned char>(gb[0]), trail = static_cast<unsigned char>(gb[1]);
-    h.gb = lead >= 0xA1 && lead <= 0xF7 && trail >= 0xA1;
-    h.gbFirst = h.gb && lead >= 0xB0 && lead <= 0xD7;
-  }
-  const std::string big5 = OneChar("CP950", cp);
-  if (big5.size() == 2) {
-    const unsigned code = static_cast<unsigned char>(big5[0]) << 8 | static_cast<unsigned char>(big5[1]);
-    h.big5 = true;
-    h.big5First = code >= 0xA440 && code <= 0xC67E;
-  }
-  return h;
-}
-
-// A common ideograph: of either first level. A reading in Big5 takes only
-// Big5's as common; one in GB18030 GB2312's and the Traditional characters
-// GB2312 lacks (a GB18030 file holds Traditional texts too), not GB2312's
-// second level: UTF-8 hanzi read in GB18030 make those (模价 reads 妯′环).
-bool CommonIdeograph(const Hanzi& h, CommonSet common) {
-  switch (common) {
-    case CommonSet::Either: return h.gbFirst || h.big5First;
-    case CommonSet::Gb: return h.gbFirst || (h.big5First && !h.gb);
-    case CommonSet::Big5: return h.big5First || h.gbFirst;
-    case CommonSet::GbOwn: return true;  // every hanzi GB18030 holds (珺 of GBK too)
-    case CommonSet::Big5Own: return h.big5;  // every hanzi Big5 holds (郯 of its second level too)
-  }
-  return false;
-}
-
-bool AsciiAlnum(char32_t c) { return c < 0x80 && std::isalnum(static_cast<int>(c)); }
-// Latin-1 and Latin Extended-A letters, and the pinyin letters with a caron
-// (ǎ ǐ ǒ ǔ ǖ ǘ ǚ ǜ: `lǜ bō`).
-bool LatinLetter(char32_t c) { return (c >= 0xC0 && c <= 0x17F && c != 0xD7 && c != 0xF7) || (c >= 0x1CD && c <= 0x1DC); }
-bool Ideograph(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
-
-
-// How far a reading of a line is from what people write: 0 for text as
-// people type it (emoji and ㎡ included); 1 for each rare character (an
-// ideograph outside the common sets, a hanzi between two ASCII letters as in
-// "f眉r" or before a single one as in "溫h", a Greek or Russian letter
-// outside a word, kana, Hangul, a rare sign); kNoSense for each character
-// no writer of settings files produces (private use, control characters,
-// letters of other scripts), which `noSense` tells when given.
-int Distance(std::string_view utf8, CommonSet common, bool* noSense, ReadFrom source) {
-  const std::u32string cps = Utf8CodePoints(utf8);
-  int d = 0;
-  if (noSense) *noSense = false;
-  auto none = [&] {
-    if (noSense) *noSense = true;
-    return kNoSense;
-  };
-  auto greek = [](char32_t x) { return (x >= 0x391 && x <= 0x3A9 && x != 0x3A2) || (x >= 0x3AC && x <= 0x3CE); };
-  auto cyrillic = [](char32_t x) { return x >= 0x400 && x <= 0x45F; };
-  auto asciiLetter = [](char32_t x) { return x < 0x80 && std::isalpha(static_cast<int>(x)); };
-  // The letters of one script on both sides of `i`, itself included.
-  auto word = [&](size_t i, auto inScript) {
-    size_t from = i, to = i;
-    while (from > 0 && inScript(cps[from - 1])) --from;
-    while (to + 1 < cps.size() && inScript(cps[to + 1])) ++to;
-    return to - from + 1;
-  };
-  bool simplified = false, traditional = false;  // in the run of ideographs so far
-  for (size_t i = 0; i < cps.size(); ++i) {
-    const char32_t c = cps[i];
-    const char32_t before = i > 0 ? cps[i - 1] : 0, after = i + 1 < cps.size() ? cps[i + 1] : 0;
-    if (!Ideograph(before)) simplified = traditional = false;
-    // A control character of ASCII but the tab: UTF-16 text read as 8-bit
-    // bytes makes them (后 is "\x0E" "T" in big-endian).
-    if (c < 0x80) {
-      if (c < 0x20 && c != '\t') d += none();
-      continue;
-    }
-    if (c < 0xA0 || c == 0xFFFD || c == 0xAD) d += none();
-    else if (c <= 0xBF || c == 0xD7 || c == 0xF7) continue;  // signs: ° ± µ ² × ½ « » ÷
-    else if (LatinLetter(c)) continue;  // für, señal, Łódź, ø 6 mm
-    // A Greek letter alone among ASCII, no letter before it, is a sign
-    // people write (Φ6, Δ=2, 3 μm); the bytes of another encoding make one
-    // beside other characters of their own, or glued after a letter (B位 of
-    // GB18030 reads Bλ in UTF-8).
-    else if (greek(c) && (i == 0 || (before < 0x80 && !asciiLetter(before))) && (i + 1 == cps.size() || after < 0x80))
-      continue;
-    else if (greek(c) || cyrillic(c)) d += word(i, greek(c) ? +greek : +cyrillic) >= 3 ? 0 : 1;
-    else if (c < 0x2000) d += none();
-    else if (c <= 0x206F) continue;                                 // spaces, joiners, general punctuation
-    else if ((c >= 0x2100 && c <= 0x21FF) || (c >= 0x2460 && c <= 0x24FF) || (c >= 0x25A0 && c <= 0x27BF) ||
-             (c >= 0x2B00 && c <= 0x2BFF))
-      continue;                                                     // ℃ № → ① ■ ☎ ✓ ⭐
-    else if (c >= 0x2200 && c <= 0x259F) d += 1;                    // maths, box drawing
-    else if (c >= 0x3000 && c <= 0x303F) continue;                  // CJK punctuation
-    else if (c >= 0x3040 && c <= 0x30FF) d += 1;                    // kana
-    else if (c >= 0x3100 && c <= 0x312F) d += 1;                    // bopomofo
-    // ㊣ ㏒ ㏑ are no signs of settings text: they are what a GBK ± ￡ ‰
-    // (`±0.5 mm`, cmd's echo onto a file of Big5) reads as in Big5, as Big5's
-    // own ± reads as a sign of maths in GB18030.
-    else if (c == 0x32A3 || c == 0x33D2 || c == 0x33D1) d += 1;
-    else if (c >= 0x3200 && c <= 0x33FF) continue;                  // ㈠ ㎡ ㎜
-    else if (Ideograph(c)) {
-      const Hanzi h = Classify(c);
-      d += (CommonIdeograph(h, common) ? 0 : 1) + (AsciiAlnum(before) && AsciiAlnum(after) ? 1 : 0);
-      // A single Latin letter glued after a hanzi (溫h): GB18030 read as
-      // UTF-8 makes it, the second byte of a rarer hanzi (婧玥 is E6 BA AB 68)
-      // left over where UTF-8 took its first byte into a character. UTF-16
-      // units are whole characters: there the letter is its writer's (旂p),
-      // and where a UTF-16 line glued onto 8-bit text starts must not turn
-      // on it.
-      if (source == ReadFrom::Bytes && asciiLetter(after) && !(i + 2 < cps.size() && AsciiAlnum(cps[i + 2]))) d += 1;
-      // Simplified and Traditional forms do not mix within a word: the
-      // bytes of one encoding read in another make such runs (便龄 in UTF-8
-      // reads 渚块緞 in GB18030). A Traditional form is a frequent hanzi of
-      // Big5 that GB2312 lacks; the rarer ones it lacks are no forms of
-      // either (珺 of a name stands beside 滢). Counting every hanzi of
-      // GB18030 as its own, a name mixes them as its writer chose (崃玥:
-      // 玥 is no form of another hanzi, yet GB2312 lacks it), and Big5
-      // holds no Simplified form to mix, so such a count would weigh
-      // against GB18030 alone.
-      simplified = simplified || (h.gb && !h.big5);
-      traditional = traditional || (h.big5First && !h.gb);
-      if (!Ideograph(after) && simplified && traditional && common != CommonSet::GbOwn) d += 1;
-    }
-    else if (c >= 0xAC00 && c <= 0xD7A3) d += 1;                    // Hangul
-    else if (c >= 0xFE00 && c <= 0xFE0F) continue;                  // variation selectors (❤️)
-    else if (c >= 0xFF01 && c <= 0xFFEF) continue;                  // full-width forms
-    else if (c >= 0x1F000 && c <= 0x1FAFF) continue;                // emoji
-    else d += none();
-  }
-  return d;
-}
-
-// Whether a reading is hanzi and ASCII alone, hanzi among them, no letter of
-// a byte left over beside a hanzi (漵t: see Distance).
-bool HanziAndAscii(std::string_view utf8) {
-  const std::u32string cps = Utf8CodePoints(utf8);
-  return std::any_of(cps.begin(), cps.end(), Ideograph) &&
-         std::all_of(cps.begin(), cps.end(), [](char32_t c) { return c < 0x80 || Ideograph(c); }) &&
-         Distance(utf8) == Distance(utf8, CommonSet::Either, nullptr, ReadFrom::Utf16);
-}
-
-bool ReadingNames(std::string_view bytes, const SettingsLineKnown& known) {
-  std::string text;
-  return (IsValidUtf8(bytes) && known(bytes)) || (IsValidGb18030(bytes) && known(Gb18030ToUtf8(bytes))) ||
-         (CharsetToUtf8(bytes, "CP950", text) && known(text));
-}
-
 size_t LittleEndianAfterBig(std::string_view b, size_t p, size_t end) {
   size_t best = std::string_view::npos;
   int least = 0;
@@ -960,44 +804,6 @@ size_t LittleEndianAfterBig(std::string_view b, size_t p, size_t end) {
     if (c < p + 2) break;
   }
   return best;
-}
-
-int NearestReading(std::string_view bytes) {
-  int least = -1;
-  std::string text;
-  auto take = [&](const std::string& t, CommonSet common) {
-    const int d = Distance(t, common);
-    if (least < 0 || d < least) least = d;
-  };
-  if (IsValidUtf8(bytes)) take(std::string(bytes), CommonSet::Either);
-  if (IsValidGb18030(bytes)) take(Gb18030ToUtf8(bytes), CommonSet::Gb);
-  if (CharsetToUtf8(bytes, "CP950", text)) take(text, CommonSet::Big5);
-  return least;
-}
-
-// The bytes at the end of the file's last line that begin a character and
-// stop short of it (the file's last character cut off); 0 when there are none
-// or the line is broken elsewhere.
-size_t Utf8CutTail(std::string_view line) {
-  for (size_t k = 1; k <= 3 && k <= line.size(); ++k) {
-    const auto c = static_cast<unsigned char>(line[line.size() - k]);
-    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const size_t need = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    return need > k && IsValidUtf8(line.substr(0, line.size() - k)) ? k : 0;
-  }
-  return 0;
-}
-
-size_t Gb18030CutTail(std::string_view line) {
-  for (size_t k = 1; k <= 3 && k <= line.size(); ++k) {
-    const std::string_view tail = line.substr(line.size() - k);
-    auto at = [&](size_t i) { return static_cast<unsigned char>(tail[i]); };
-    // A lead byte, then for a four-byte character a digit and another lead byte.
-    const bool start = at(0) >= 0x81 && at(0) <= 0xFE && (k < 2 || (at(1) >= 0x30 && at(1) <= 0x39)) &&
-                       (k < 3 || (at(2) >= 0x81 && at(2) <= 0xFE));
-    if (start && IsValidGb18030(line.substr(0, line.size() - k))) return k;
-  }
-  return 0;
 }
 
 enum Enc { kUtf8, kGb, kBig5, kEncodings };
@@ -1021,20 +827,60 @@ bool ReadsAsTextOfEitherWindows(const Reading& r) {
          !r.noSense[kBig5] && r.text[kGb] != r.text[kBig5];
 }
 
-}  // namespace
+// One settings file being decoded (DecodeSettingsFile): its pieces, each
+// 8-bit line's readings, and what the lines together decide, step by step
+// in the order Decode takes them.
+struct FileDecoder {
+  std::string_view bytes;
+  const SettingsLineKnown& known;
+  TSettingsText out{};
+  std::optional<bool> utf16{};  // the mark's UTF-16: big-endian or not
+  bool bom = false;  // a UTF-8 byte-order mark
+  std::optional<bool> startsUtf16{};  // the file begins in UTF-16 without a mark
+  std::vector<Piece> pieces{};
+  std::vector<Reading> readings{};  // each 8-bit piece's
+  bool fileUtf16 = false;
+  bool allUtf8 = true, anyEight = false, utf8Sense = true;
+  int votes[kEncodings] = {};
+  bool utf8Proven = false;
+  int big5Proof = 0, unownedGb = 0, unownedUtf8 = 0;
+  std::vector<bool> provesBig5{};
+  int file = kGb;  // the file's 8-bit encoding
+  enum : int { kAsDecided = -2, kGuess = -1 };
+  std::vector<int> editorKept{};  // a line an editor kept: its encoding, else kAsDecided or kGuess
+  bool editorSaved = false;
 
-TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown& known) {
-  TSettingsText out;
-  auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
-  std::optional<bool> utf16;
-  if (starts("\xFF\xFE") || starts("\xFE\xFF")) {
-    utf16 = starts("\xFE\xFF");
-    bytes.remove_prefix(2);
+  TSettingsText Decode() {
+    ReadMark();
+    pieces = Pieces(bytes, utf16, startsUtf16, known);
+    MendCutLastUnit();
+    ReadEightBitLines();
+    CountProofs();
+    DecideFileEncoding();
+    ProveUtf8ByUnownedLines();
+    ReadRarerHanziAsGb18030();
+    ReadRarerHanziAsBig5();
+    NameEditorKeptLines();
+    ChooseLines();
+    TellByWordsOfOtherLines();
+    JoinTiedLines();
+    EndLinesAtLineBreaks();
+    return std::move(out);
   }
-  const bool bom = !utf16 && starts("\xEF\xBB\xBF");
-  if (bom) bytes.remove_prefix(3);
-  std::optional<bool> startsUtf16;
-  std::vector<Piece> pieces = Pieces(bytes, utf16, startsUtf16, known);
+
+  // The byte-order mark: what it says of the file, and the bytes after it.
+  void ReadMark() {
+    auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    if (starts("\xFF\xFE") || starts("\xFE\xFF")) {
+      utf16 = starts("\xFE\xFF");
+      bytes.remove_prefix(2);
+    }
+    bom = !utf16 && starts("\xEF\xBB\xBF");
+    if (bom) bytes.remove_prefix(3);
+    if (utf16) out.encoding = *utf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le;
+    out.mark = utf16 || bom;
+  }
+
   // A file cut inside the last unit of its UTF-16 text (a start during
   // Notepad's "Unicode" save or PowerShell's >>) ends in half a character:
   // a lone byte after its last line, which is no line of another writer. The
@@ -1044,144 +890,151 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // the exit writes after it out of step. A file of UTF-16 by its mark cut
   // inside the first unit of a line holds no character of it: a lone byte
   // after a line end of its UTF-16, nothing of it read, nor written back.
-  if (!pieces.empty() && !pieces.back().utf16 && !pieces.back().ended && pieces.back().raw.bytes.size() == 1) {
-    Piece* cut = pieces.size() >= 2 ? &pieces[pieces.size() - 2] : nullptr;
-    if (cut && cut->utf16 && !cut->ended) {
-      cut->text += "\xEF\xBF\xBD";
-      cut->raw.bytes += cut->raw.form == TLineForm::Utf16Be ? std::string("\xFF\xFD") : std::string("\xFD\xFF");
-      cut->joinsNext = false;
-      pieces.pop_back();
-    } else if (utf16 && (!cut || cut->utf16)) {
-      pieces.pop_back();
+  void MendCutLastUnit() {
+    if (!pieces.empty() && !pieces.back().utf16 && !pieces.back().ended && pieces.back().raw.bytes.size() == 1) {
+      Piece* cut = pieces.size() >= 2 ? &pieces[pieces.size() - 2] : nullptr;
+      if (cut && cut->utf16 && !cut->ended) {
+        cut->text += "\xEF\xBF\xBD";
+        cut->raw.bytes += cut->raw.form == TLineForm::Utf16Be ? std::string("\xFF\xFD") : std::string("\xFD\xFF");
+        cut->joinsNext = false;
+        pieces.pop_back();
+      } else if (utf16 && (!cut || cut->utf16)) {
+        pieces.pop_back();
+      }
     }
   }
-  if (utf16) out.encoding = *utf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le;
-  out.mark = utf16 || bom;
 
   // Each 8-bit line in each encoding that reads it, and what it makes of it.
   // The program's own lines vote too where the exit writes them as 8-bit
   // text in the encoding so decided, which only confirms it; in a file of
   // UTF-16 it writes them as UTF-16, and their 8-bit readings must not count
   // before it has.
-  const bool fileUtf16 = utf16 || startsUtf16;
-  std::vector<Reading> readings(pieces.size());
-  bool allUtf8 = true, anyEight = false, utf8Sense = true;
-  int votes[kEncodings] = {};
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    if (pieces[i].utf16) continue;
-    anyEight = true;
-    Reading& r = readings[i];
-    const std::string_view line = pieces[i].text;
-    size_t utf8Cut = 0, gbCut = 0;
-    r.valid[kUtf8] = IsValidUtf8(line);
-    r.valid[kGb] = IsValidGb18030(line);
-    // A file's last line cut inside a character keeps its bytes at the exit,
-    // which then ends it and writes the program's lines after it: read
-    // there, it is the same cut line it was at the end, in either encoding.
-    if (!r.valid[kUtf8]) r.valid[kUtf8] = (utf8Cut = Utf8CutTail(line)) > 0;
-    if (!r.valid[kGb]) r.valid[kGb] = (gbCut = Gb18030CutTail(line)) > 0;
-    if (r.valid[kUtf8]) r.text[kUtf8] = std::string(line.substr(0, line.size() - utf8Cut)) + (utf8Cut ? "\xEF\xBF\xBD" : "");
-    if (r.valid[kGb]) r.text[kGb] = Gb18030ToUtf8(line.substr(0, line.size() - gbCut)) + (gbCut ? "\xEF\xBF\xBD" : "");
-    r.valid[kBig5] = CharsetToUtf8(line, "CP950", r.text[kBig5]);
-    int valid = 0;
-    for (int e = 0; e < kEncodings; ++e) {
-      if (!r.valid[e]) continue;
-      ++valid;
-      // The marked cut-off character is the file's end, not the reading's.
-      const size_t cut = (e == kUtf8 && utf8Cut) || (e == kGb && gbCut) ? 3 : 0;
-      r.distance[e] = Distance(std::string_view(r.text[e]).substr(0, r.text[e].size() - cut),
-                               e == kGb ? CommonSet::Gb : e == kBig5 ? CommonSet::Big5 : CommonSet::Either,
-                               &r.noSense[e]);
-      r.names[e] = known && known(r.text[e]);
-    }
-    // A line a Windows of another country echoed (`Sıcaklık` of code page
-    // 1254, which no Chinese reading makes text of: S齝akl齥) is that writer's
-    // and tells nothing of the encoding the file's own lines are in: a file
-    // of UTF-8 stays proven by them.
-    const bool otherCountry = !r.valid[kUtf8] &&
-                              (!r.valid[kGb] || r.noSense[kGb] || SettingsReadingDoubtful(r.text[kGb])) &&
-                              (!r.valid[kBig5] || r.noSense[kBig5]) && [&] {
-                                for (int page = 0; page < 4; ++page)
-                                  if (ReadsAsTextOfCodePage(line, page)) return true;
-                                return false;
-                              }();
-    if (!r.valid[kUtf8] && !otherCountry) allUtf8 = false;
-    // The replacement character an editor that read the file as UTF-8 saved
-    // where it found no UTF-8: the line is that editor's, in UTF-8 (its
-    // readings in other encodings are the bytes of U+FFFD: 锟斤拷).
-    // (Bytes of GB18030 it kept where they happened to be UTF-8 read as
-    // signs of other scripts: the line is still that editor's.)
-    const bool owned = std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; });
-    if (r.valid[kUtf8] && line.find("\xEF\xBF\xBD") != std::string_view::npos) {
-      r.chosen = kUtf8;
-      if (!owned || !fileUtf16) ++votes[kUtf8];
-      continue;
-    }
-    if (r.valid[kUtf8] && r.noSense[kUtf8]) utf8Sense = false;
-    if (valid == 0) continue;
-    // Readings that differ: the one that names a key or section of the file,
-    // else the one nearest to what people write, when only one is.
-    int best = -1, named = 0;
-    for (int e = 0; e < kEncodings; ++e)
-      if (r.valid[e] && r.names[e]) ++named, best = e;
-    if (named != 1) {
-      best = -1;
-      int least = 0, ties = 0;
+  void ReadEightBitLines() {
+    fileUtf16 = utf16 || startsUtf16;
+    readings.resize(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      if (pieces[i].utf16) continue;
+      anyEight = true;
+      Reading& r = readings[i];
+      const std::string_view line = pieces[i].text;
+      size_t utf8Cut = 0, gbCut = 0;
+      r.valid[kUtf8] = IsValidUtf8(line);
+      r.valid[kGb] = IsValidGb18030(line);
+      // A file's last line cut inside a character keeps its bytes at the exit,
+      // which then ends it and writes the program's lines after it: read
+      // there, it is the same cut line it was at the end, in either encoding.
+      if (!r.valid[kUtf8]) r.valid[kUtf8] = (utf8Cut = Utf8CutTail(line)) > 0;
+      if (!r.valid[kGb]) r.valid[kGb] = (gbCut = Gb18030CutTail(line)) > 0;
+      if (r.valid[kUtf8]) r.text[kUtf8] = std::string(line.substr(0, line.size() - utf8Cut)) + (utf8Cut ? "\xEF\xBF\xBD" : "");
+      if (r.valid[kGb]) r.text[kGb] = Gb18030ToUtf8(line.substr(0, line.size() - gbCut)) + (gbCut ? "\xEF\xBF\xBD" : "");
+      r.valid[kBig5] = CharsetToUtf8(line, "CP950", r.text[kBig5]);
+      int valid = 0;
       for (int e = 0; e < kEncodings; ++e) {
         if (!r.valid[e]) continue;
-        if (best < 0 || r.distance[e] < least) best = e, least = r.distance[e], ties = 1;
-        else if (r.distance[e] == least && r.text[e] != r.text[best]) ++ties;
+        ++valid;
+        // The marked cut-off character is the file's end, not the reading's.
+        const size_t cut = (e == kUtf8 && utf8Cut) || (e == kGb && gbCut) ? 3 : 0;
+        r.distance[e] = Distance(std::string_view(r.text[e]).substr(0, r.text[e].size() - cut),
+                                 e == kGb ? CommonSet::Gb : e == kBig5 ? CommonSet::Big5 : CommonSet::Either,
+                                 &r.noSense[e]);
+        r.names[e] = known && known(r.text[e]);
       }
-      if (ties > 1) best = -1;
-    }
-    bool same = true;
-    for (int e = 0; e < kEncodings; ++e)
-      if (r.valid[e] && best >= 0 && r.text[e] != r.text[best]) same = false;
-    r.chosen = best;
-    if (best >= 0 && !same) {
-      if (!owned || !fileUtf16) ++votes[best];
-      r.voted = true;
+      // A line a Windows of another country echoed (`Sıcaklık` of code page
+      // 1254, which no Chinese reading makes text of: S齝akl齥) is that writer's
+      // and tells nothing of the encoding the file's own lines are in: a file
+      // of UTF-8 stays proven by them.
+      const bool otherCountry = !r.valid[kUtf8] &&
+                                (!r.valid[kGb] || r.noSense[kGb] || SettingsReadingDoubtful(r.text[kGb])) &&
+                                (!r.valid[kBig5] || r.noSense[kBig5]) && [&] {
+                                  for (int page = 0; page < 4; ++page)
+                                    if (ReadsAsTextOfCodePage(line, page)) return true;
+                                  return false;
+                                }();
+      if (!r.valid[kUtf8] && !otherCountry) allUtf8 = false;
+      // The replacement character an editor that read the file as UTF-8 saved
+      // where it found no UTF-8: the line is that editor's, in UTF-8 (its
+      // readings in other encodings are the bytes of U+FFFD: 锟斤拷).
+      // (Bytes of GB18030 it kept where they happened to be UTF-8 read as
+      // signs of other scripts: the line is still that editor's.)
+      const bool owned = std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; });
+      if (r.valid[kUtf8] && line.find("\xEF\xBF\xBD") != std::string_view::npos) {
+        r.chosen = kUtf8;
+        if (!owned || !fileUtf16) ++votes[kUtf8];
+        continue;
+      }
+      if (r.valid[kUtf8] && r.noSense[kUtf8]) utf8Sense = false;
+      if (valid == 0) continue;
+      // Readings that differ: the one that names a key or section of the file,
+      // else the one nearest to what people write, when only one is.
+      int best = -1, named = 0;
+      for (int e = 0; e < kEncodings; ++e)
+        if (r.valid[e] && r.names[e]) ++named, best = e;
+      if (named != 1) {
+        best = -1;
+        int least = 0, ties = 0;
+        for (int e = 0; e < kEncodings; ++e) {
+          if (!r.valid[e]) continue;
+          if (best < 0 || r.distance[e] < least) best = e, least = r.distance[e], ties = 1;
+          else if (r.distance[e] == least && r.text[e] != r.text[best]) ++ties;
+        }
+        if (ties > 1) best = -1;
+      }
+      bool same = true;
+      for (int e = 0; e < kEncodings; ++e)
+        if (r.valid[e] && best >= 0 && r.text[e] != r.text[best]) same = false;
+      r.chosen = best;
+      if (best >= 0 && !same) {
+        if (!owned || !fileUtf16) ++votes[best];
+        r.voted = true;
+      }
     }
   }
+
   // A line read as Big5 for the rarer hanzi or the pinyin of its GB18030
   // reading, which is text too counting every hanzi GB18030 holds (`; 郏县`
   // is `; 菇瓮` in Big5): byte for byte a GBK line as much as a Big5 one.
-  auto gb18030Too = [&](size_t i) {
+  bool Gb18030Too(size_t i) const {
     const Reading& r = readings[i];
     if (pieces[i].utf16 || r.chosen != kBig5 || !r.valid[kGb] || r.noSense[kGb]) return false;
     if (r.names[kBig5] && !r.names[kGb]) return false;
     return Distance(r.text[kGb], CommonSet::GbOwn) <= r.distance[kBig5];
-  };
+  }
+
   // Big5 is told by the lines the program does not own alone: the exit
   // writes the program's lines in GB18030 into a file of Big5 too, so their
   // readings would make the file's lines read otherwise at the next start.
   // Only a line that reads as text in Big5 alone proves a writer of Big5;
   // one that reads as GB18030 text too proves nothing.
   // (A line a proof of UTF-8 reads as UTF-8 text is read so: it proves no Big5.)
-  bool utf8Proven = bom || (anyEight && allUtf8 && utf8Sense);
-  int big5Proof = 0, unownedGb = 0, unownedUtf8 = 0;
-  std::vector<bool> provesBig5(pieces.size(), false);
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    const Reading& r = readings[i];
-    if (pieces[i].utf16 || !r.voted || std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; }))
-      continue;
-    if (utf8Proven && r.valid[kUtf8] && !r.noSense[kUtf8]) {
-      ++unownedUtf8;
-      continue;
+  void CountProofs() {
+    utf8Proven = bom || (anyEight && allUtf8 && utf8Sense);
+    provesBig5.assign(pieces.size(), false);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const Reading& r = readings[i];
+      if (pieces[i].utf16 || !r.voted || std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; }))
+        continue;
+      if (utf8Proven && r.valid[kUtf8] && !r.noSense[kUtf8]) {
+        ++unownedUtf8;
+        continue;
+      }
+      if (r.chosen == kBig5 && !Gb18030Too(i)) ++big5Proof, provesBig5[i] = true;
+      if (r.chosen == kGb) ++unownedGb;
+      if (r.chosen == kUtf8) ++unownedUtf8;
     }
-    if (r.chosen == kBig5 && !gb18030Too(i)) ++big5Proof, provesBig5[i] = true;
-    if (r.chosen == kGb) ++unownedGb;
-    if (r.chosen == kUtf8) ++unownedUtf8;
   }
+
   // The file's 8-bit encoding: a UTF-8 byte-order mark, or UTF-8 well-formed
   // throughout that reads as text, prove UTF-8; else UTF-8 where more of its
   // lines read so alone than in GB18030 and in Big5, else Big5 where its own
   // lines prove it, else GB18030. (The exit writes the program's lines in the
   // encoding decided, which only confirms a decision for UTF-8 or GB18030.)
-  int file = kGb;
-  if (utf8Proven) file = kUtf8;
-  else if (votes[kUtf8] > votes[kGb] && votes[kUtf8] >= big5Proof) file = kUtf8;
-  else if (big5Proof > unownedGb && big5Proof > unownedUtf8) file = kBig5;
+  void DecideFileEncoding() {
+    file = kGb;
+    if (utf8Proven) file = kUtf8;
+    else if (votes[kUtf8] > votes[kGb] && votes[kUtf8] >= big5Proof) file = kUtf8;
+    else if (big5Proof > unownedGb && big5Proof > unownedUtf8) file = kBig5;
+  }
+
   // A file of UTF-8 whose only lines of another encoding are the program's
   // own (a key echoed from a terminal of the system's code page): the exit
   // writes those again in UTF-8, after which the file is UTF-8 throughout
@@ -1197,7 +1050,8 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // at least, and more than twice as many), the file stays UTF-8 and names
   // of rarer hanzi in it (`钰氩`, whose bytes read `閽版癌` in GB18030) read
   // as written.
-  if (!utf8Proven && file == kUtf8) {
+  void ProveUtf8ByUnownedLines() {
+    if (utf8Proven || file != kUtf8) return;
     bool unownedUtf8Text = true, unownedWide = false;
     int wideUtf8 = 0, notUtf8 = 0;
     auto wide = [](const std::string& line) {
@@ -1222,6 +1076,7 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     }
     utf8Proven = unownedUtf8Text && unownedWide && (notUtf8 == 0 || (wideUtf8 >= 3 && wideUtf8 > 2 * notUtf8));
   }
+
   // Such a line is read in GB18030 where that reading is as near to text as
   // its Big5 one, each counting every hanzi its encoding holds (`; 郏县` is
   // not `; 菇瓮`, `珺*玻璃` not `拾*產薛`; a Big5 `珺*切割` is not `謘*ち澄`):
@@ -1231,20 +1086,25 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // private-use character then t, which an editor that saved the file as
   // UTF-8 kept as it was), as put there from a terminal in the system's code
   // page.
-  auto readAsGb18030 = [&](size_t i) {
+  bool ReadAsGb18030(size_t i) const {
     const Reading& r = readings[i];
-    return gb18030Too(i) && Distance(r.text[kGb], CommonSet::GbOwn) <= Distance(r.text[kBig5], CommonSet::Big5Own);
-  };
-  for (size_t i = 0; i < pieces.size(); ++i)
-    if (((file == kGb && !utf8Proven) || (file == kUtf8 && big5Proof == 0 && (!readings[i].valid[kUtf8] || readings[i].noSense[kUtf8]))) &&
-        readAsGb18030(i))
-      readings[i].chosen = kGb;
+    return Gb18030Too(i) && Distance(r.text[kGb], CommonSet::GbOwn) <= Distance(r.text[kBig5], CommonSet::Big5Own);
+  }
+
+  void ReadRarerHanziAsGb18030() {
+    for (size_t i = 0; i < pieces.size(); ++i)
+      if (((file == kGb && !utf8Proven) || (file == kUtf8 && big5Proof == 0 && (!readings[i].valid[kUtf8] || readings[i].noSense[kUtf8]))) &&
+          ReadAsGb18030(i))
+        readings[i].chosen = kGb;
+  }
+
   // In a file of Big5 that no line proves to hold GB18030 too (a
   // Traditional Chinese Notepad saved it whole), a line read as GB18030 for
   // the rarer hanzi of its Big5 reading is the file's own (`郯芮` is not
   // `阻秃`); a line only GB18030 reads tells of a GBK writer, whose lines
   // keep their GB18030 reading.
-  if (file == kBig5) {
+  void ReadRarerHanziAsBig5() {
+    if (file != kBig5) return;
     const bool gbWriter = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
       const size_t i = static_cast<size_t>(&r - readings.data());
       return !pieces[i].utf16 && !std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; }) &&
@@ -1257,6 +1117,7 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
       if (Distance(r.text[kBig5], CommonSet::Big5Own) <= r.distance[kGb]) r.chosen = kBig5;
     }
   }
+
   // A file an editor that read it as UTF-8 saved (its replacement characters
   // stand in lines): a line it kept whole holds bytes of the file's former
   // encoding that happened to be UTF-8 too, or UTF-8 typed in that editor.
@@ -1269,12 +1130,12 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // named otherwise. So is such a line in a file of UTF-8 that a line shows
   // to hold Big5 too: it may be cmd's echo of either Windows (郏县 of GBK
   // reads 菇瓮 in Big5).
-  enum : int { kAsDecided = -2, kGuess = -1 };
-  std::vector<int> editorKept(pieces.size(), kAsDecided);
-  const bool editorSaved = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) {
-    return !p.utf16 && p.text.find("\xEF\xBF\xBD") != std::string::npos && IsValidUtf8(p.text);
-  });
-  if (editorSaved || file == kUtf8) {
+  void NameEditorKeptLines() {
+    editorKept.assign(pieces.size(), kAsDecided);
+    editorSaved = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) {
+      return !p.utf16 && p.text.find("\xEF\xBF\xBD") != std::string::npos && IsValidUtf8(p.text);
+    });
+    if (!(editorSaved || file == kUtf8)) return;
     auto kept = [&](size_t i) {
       const Reading& r = readings[i];
       const std::string& b = pieces[i].text;
@@ -1336,38 +1197,44 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
       else if (big5Shown) editorKept[i] = kGuess;
     }
   }
-  if (!utf16) {
-    out.encoding = startsUtf16 ? (*startsUtf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le)
-                   : bom       ? TSettingsEncoding::Utf8Bom
-                   : file == kUtf8 ? TSettingsEncoding::Utf8
-                                   : TSettingsEncoding::Gb18030;
-  }
-  out.lines.reserve(pieces.size());
-  out.bytes.reserve(pieces.size());
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    out.bytes.push_back(pieces[i].raw);
-    if (pieces[i].utf16) {
-      out.lines.push_back(pieces[i].text);
-      continue;
+
+  // Each line's text: the reading decided for it, else the file's; and the
+  // file's encoding.
+  void ChooseLines() {
+    if (!utf16) {
+      out.encoding = startsUtf16 ? (*startsUtf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le)
+                     : bom       ? TSettingsEncoding::Utf8Bom
+                     : file == kUtf8 ? TSettingsEncoding::Utf8
+                                     : TSettingsEncoding::Gb18030;
     }
-    Reading& r = readings[i];
-    int e = r.chosen;
-    // Proven UTF-8 holds for every line that reads as text in it.
-    if (utf8Proven && r.valid[kUtf8] && !r.noSense[kUtf8] && !(e >= 0 && r.names[e] && !r.names[kUtf8]))
-      e = kUtf8;
-    if (editorKept[i] >= 0) e = editorKept[i];
-    // Read in none, or where several read it alike far from text in one
-    // that is not the file's: a guess, which a reader of texts names.
-    if (e < 0 && !r.valid[file]) {
-      int readings = 0;
-      for (int k = 0; k < kEncodings; ++k) readings += r.valid[k] ? 1 : 0;
-      out.bytes.back().guessed = readings != 1;
+    out.lines.reserve(pieces.size());
+    out.bytes.reserve(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      out.bytes.push_back(pieces[i].raw);
+      if (pieces[i].utf16) {
+        out.lines.push_back(pieces[i].text);
+        continue;
+      }
+      Reading& r = readings[i];
+      int e = r.chosen;
+      // Proven UTF-8 holds for every line that reads as text in it.
+      if (utf8Proven && r.valid[kUtf8] && !r.noSense[kUtf8] && !(e >= 0 && r.names[e] && !r.names[kUtf8]))
+        e = kUtf8;
+      if (editorKept[i] >= 0) e = editorKept[i];
+      // Read in none, or where several read it alike far from text in one
+      // that is not the file's: a guess, which a reader of texts names.
+      if (e < 0 && !r.valid[file]) {
+        int readings = 0;
+        for (int k = 0; k < kEncodings; ++k) readings += r.valid[k] ? 1 : 0;
+        out.bytes.back().guessed = readings != 1;
+      }
+      if (editorKept[i] == kGuess) out.bytes.back().guessed = true;
+      if (e < 0) e = r.valid[file] ? file : r.valid[kGb] ? kGb : r.valid[kUtf8] ? kUtf8 : r.valid[kBig5] ? kBig5 : -1;
+      if (e < 0) out.lines.push_back(file == kUtf8 ? ValidUtf8(pieces[i].text) : Gb18030ToUtf8(pieces[i].text));
+      else out.lines.push_back(r.text[e]);
     }
-    if (editorKept[i] == kGuess) out.bytes.back().guessed = true;
-    if (e < 0) e = r.valid[file] ? file : r.valid[kGb] ? kGb : r.valid[kUtf8] ? kUtf8 : r.valid[kBig5] ? kBig5 : -1;
-    if (e < 0) out.lines.push_back(file == kUtf8 ? ValidUtf8(pieces[i].text) : Gb18030ToUtf8(pieces[i].text));
-    else out.lines.push_back(r.text[e]);
   }
+
   // A line whose bytes read as hanzi in GB18030 and in Big5 alike near to
   // text (cmd's GBK `玻璃` is `產薛` in Big5, a Big5 `郯芮` is `阻秃` in
   // GB18030, a Big5 `終點` is `沧翴`) is told by the words the file's other
@@ -1377,7 +1244,7 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // GB18030 or UTF-8 holds the Traditional texts too, `終點` among them).
   // Where neither or both do, the line keeps the reading decided above. A
   // line decided as UTF-8 is that writer's whatever its other readings make.
-  {
+  void TellByWordsOfOtherLines() {
     auto pairs = [](std::string_view utf8) {
       std::set<std::u32string> out;
       const std::u32string cps = Utf8CodePoints(utf8);
@@ -1408,246 +1275,55 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
       if (gb != big5) out.lines[i] = r.text[gb ? kGb : kBig5];
     }
   }
+
   // A line whose end among the next writer's text is a tie (a UTF-16 line
   // before 8-bit text, or 8-bit text before a UTF-16 line) is one line with
   // that text, as in the file: its bytes are written back as they were, and
   // read alike at every start.
-  for (size_t i = pieces.size(); i-- > 1;) {
-    if (!pieces[i - 1].joinsNext) continue;
-    out.lines[i - 1] += out.lines[i];
-    out.bytes[i - 1].bytes += out.bytes[i].bytes;
-    out.bytes[i - 1].form = out.bytes[i].form;
-    out.bytes[i - 1].joined = true;
-    out.lines.erase(out.lines.begin() + static_cast<std::ptrdiff_t>(i));
-    out.bytes.erase(out.bytes.begin() + static_cast<std::ptrdiff_t>(i));
+  void JoinTiedLines() {
+    for (size_t i = pieces.size(); i-- > 1;) {
+      if (!pieces[i - 1].joinsNext) continue;
+      out.lines[i - 1] += out.lines[i];
+      out.bytes[i - 1].bytes += out.bytes[i].bytes;
+      out.bytes[i - 1].form = out.bytes[i].form;
+      out.bytes[i - 1].joined = true;
+      out.lines.erase(out.lines.begin() + static_cast<std::ptrdiff_t>(i));
+      out.bytes.erase(out.bytes.begin() + static_cast<std::ptrdiff_t>(i));
+    }
   }
+
   // A line holds no line break: one that a cut between writers left inside
   // a line (a UTF-16 unit of a line end) ends it there, as it will when the
   // line is written and read again.
-  if (std::any_of(out.lines.begin(), out.lines.end(),
-                  [](const std::string& l) { return l.find_first_of("\r\n") != std::string::npos; })) {
-    std::vector<std::string> lines;
-    std::vector<TSettingsLineBytes> bytesOf;
-    for (size_t i = 0; i < out.lines.size(); ++i) {
-      std::string& l = out.lines[i];
-      if (l.find_first_of("\r\n") == std::string::npos) {
-        lines.push_back(std::move(l));
-        bytesOf.push_back(std::move(out.bytes[i]));
-        continue;
-      }
-      // Only a UTF-16 reading holds one: each part in the line's own form.
-      const TLineForm form = out.bytes[i].form;
-      for (std::string& part : SplitLines(l)) {
-        bytesOf.push_back({form == TLineForm::Eight ? part : Utf8ToUtf16(part, form == TLineForm::Utf16Be), form});
-        lines.push_back(std::move(part));
-      }
-    }
-    out.lines = std::move(lines);
-    out.bytes = std::move(bytesOf);
-  }
-  return out;
-}
-
-namespace {
-
-// Letters of the Latin scripts the code pages 1250, 1252 and 1254 hold (Latin-1
-// and Latin Extended-A), with their case.
-bool LatinPageLetter(char32_t c) { return c < 0x80 ? std::isalpha(static_cast<int>(c)) != 0 : LatinLetter(c); }
-bool LatinUpper(char32_t c) {
-  if (c < 0x80) return std::isupper(static_cast<int>(c)) != 0;
-  if (c <= 0xDE) return true;                                  // À … Þ
-  if (c <= 0xFF) return false;                                 // ß … ÿ
-  if (c == 0x130) return true;                                 // İ
-  if (c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return false;  // ı ĸ ŉ ſ
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c % 2 == 1;
-  if (c == 0x178) return true;                                 // Ÿ
-  return c % 2 == 0;
-}
-// The letters of Russian as people type them (ё is mostly written е; the
-// letters of other Cyrillic languages in 1251 are left out: the bytes of
-// hanzi read as them far more often than anyone writes them).
-bool RussianLetter(char32_t c) { return c >= 0x410 && c <= 0x44F; }
-bool RussianUpper(char32_t c) { return c < 0x430; }
-bool RussianVowel(char32_t c) { return std::u32string_view(U"аеиоуыэюяАЕИОУЫЭЮЯ").find(c) != std::u32string_view::npos; }
-
-// Whether bytes read in a Windows code page of another country are text as
-// its people write it: every word that holds a letter beyond ASCII is a word
-// of that script, its case as words have it (Müller, MÜLLER, müller; never
-// mÜller), a Latin word holding at least as many ASCII letters as others and
-// two at least, a Russian word of two letters at least holding a vowel and one
-// such word of five letters with small ones; each sign beyond ASCII (° ± µ ² ×
-// § № « » – —) stands where people put it (25°, (°C), ±2, 3 µm, (µm), m²). The
-// bytes of hanzi read in these pages make runs of capitals, signs and
-// letters of mixed case, and so almost never such text.
-constexpr const char* kOtherPages[] = {"CP1250", "CP1251", "CP1252", "CP1254"};
-bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex, bool signsAlone) {
-  // Each page's characters of the bytes 80–FF (0: none), made once: a
-  // converter opened for every text would cost more than the rest.
-  static const auto tables = [] {
-    std::array<std::array<char32_t, 128>, 4> t{};
-    for (int p = 0; p < 4; ++p)
-      for (int b = 0; b < 128; ++b) {
-        std::string text;
-        const std::u32string one = CharsetToUtf8(std::string(1, static_cast<char>(0x80 + b)), kOtherPages[p], text)
-                                              ? Utf8CodePoints(text)
-                                              : std::u32string{};
-        t[p][b] = one.size() == 1 ? one[0] : 0;
-      }
-    return t;
-  }();
-  std::u32string cps;
-  cps.reserve(bytes.size());
-  for (const char ch : bytes) {
-    const auto b = static_cast<unsigned char>(ch);
-    const char32_t c = b < 0x80 ? b : tables[pageIndex][b - 0x80];
-    if (c == 0) return false;
-    cps.push_back(c);
-  }
-  const bool russian = pageIndex == 1;
-  auto letter = [&](char32_t c) { return c < 0x80 ? std::isalpha(static_cast<int>(c)) != 0 : russian ? RussianLetter(c) : LatinPageLetter(c); };
-  auto upper = [&](char32_t c) { return c < 0x80 ? std::isupper(static_cast<int>(c)) != 0 : russian ? RussianUpper(c) : LatinUpper(c); };
-  bool beyond = false, longWord = !russian;
-  for (size_t i = 0; i < cps.size();) {
-    const char32_t c = cps[i];
-    if (letter(c)) {
-      size_t j = i;
-      size_t ascii = 0;
-      while (j < cps.size() && letter(cps[j])) ascii += cps[j] < 0x80 ? 1 : 0, ++j;
-      const size_t length = j - i, others = length - ascii;
-      if (others > 0) {
-        beyond = true;
-        // Its case: all small, all capitals, or a capital then small ones.
-        bool allUpper = true, restLower = true;
-        for (size_t k = i; k < j; ++k) {
-          allUpper = allUpper && upper(cps[k]);
-          if (k > i) restLower = restLower && !upper(cps[k]);
+  void EndLinesAtLineBreaks() {
+    if (std::any_of(out.lines.begin(), out.lines.end(),
+                    [](const std::string& l) { return l.find_first_of("\r\n") != std::string::npos; })) {
+      std::vector<std::string> lines;
+      std::vector<TSettingsLineBytes> bytesOf;
+      for (size_t i = 0; i < out.lines.size(); ++i) {
+        std::string& l = out.lines[i];
+        if (l.find_first_of("\r\n") == std::string::npos) {
+          lines.push_back(std::move(l));
+          bytesOf.push_back(std::move(out.bytes[i]));
+          continue;
         }
-        if (!allUpper && !restLower) return false;
-        if (russian) {
-          if (ascii > 0 || length < 2) return false;
-          bool vowel = false;
-          for (size_t k = i; k < j; ++k) vowel = vowel || RussianVowel(cps[k]);
-          if (!vowel || std::u32string_view(U"ьъыЬЪЫ").find(cps[i]) != std::u32string_view::npos) return false;
-          if (length >= 5 && !allUpper) longWord = true;
-        } else if (ascii < 2 || ascii < others) {
-          return false;
+        // Only a UTF-16 reading holds one: each part in the line's own form.
+        const TLineForm form = out.bytes[i].form;
+        for (std::string& part : SplitLines(l)) {
+          bytesOf.push_back({form == TLineForm::Eight ? part : Utf8ToUtf16(part, form == TLineForm::Utf16Be), form});
+          lines.push_back(std::move(part));
         }
       }
-      i = j;
-      continue;
+      out.lines = std::move(lines);
+      out.bytes = std::move(bytesOf);
     }
-    if (c >= 0x80) {
-      const char32_t before = i > 0 ? cps[i - 1] : U' ', after = i + 1 < cps.size() ? cps[i + 1] : U' ';
-      auto digit = [](char32_t x) { return x >= U'0' && x <= U'9'; };
-      auto asciiLetter = [](char32_t x) { return x < 0x80 && std::isalpha(static_cast<int>(x)); };
-      auto edge = [](char32_t x) { return x == U' ' || x == U'\\' || x == U'/' || x == U'(' || x == U')'; };
-      bool fits = false;
-      switch (c) {
-        case U'°': fits = digit(before) || (edge(before) && (after == U'C' || after == U'F')); break;  // 25°C, (°C)
-        case U'±': fits = digit(after) || after == U' '; break;                   // ±2
-        case U'µ': fits = (digit(before) || edge(before)) && asciiLetter(after); break;  // 3 µm, (µm)
-        case U'²': case U'³': fits = asciiLetter(before); break;                 // m²
-        case U'×': fits = (digit(before) || before == U' ') && (digit(after) || after == U' '); break;
-        case U'§': case U'№': fits = digit(after) || after == U' '; break;
-        case U'«': fits = edge(before) && letter(after); break;
-        case U'»': fits = letter(before) && (edge(after) || after < 0x80); break;
-        case U'–': case U'—': fits = before == U' ' && after == U' '; break;
-        default: break;
-      }
-      if (!fits) return false;
-    }
-    ++i;
   }
-  return beyond ? longWord : signsAlone;
-}
+};
 
 }  // namespace
 
-bool SettingsReadingDoubtful(std::string_view utf8) {
-  // A value typed on a Windows of another country (Western, Central European,
-  // Cyrillic, Turkish) into the program's file reads as hanzi in GB18030
-  // (`Мастер` as 锑耱屦): doubtful where the GB18030 bytes of the reading are
-  // such a page's text, of a key's value the part after "=".
-  {
-    const size_t eq = utf8.find('=');
-    const std::string_view value = eq == std::string_view::npos ? utf8 : utf8.substr(eq + 1);
-    if (std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-      const std::string bytes = Utf8ToGb18030(value);
-      if (!IsValidUtf8(bytes))
-        for (int page = 0; page < 4; ++page)
-          if (ReadsAsTextOfCodePage(bytes, page)) return true;
-    }
-  }
-  const std::u32string cps = Utf8CodePoints(utf8);
-  auto letter = [](char32_t c) { return c < 0x80 && std::isalpha(static_cast<int>(c)); };
-  for (size_t i = 0; i < cps.size(); ++i) {
-    const char32_t c = cps[i];
-    if (c == 0xFFFD || (c < 0x20 && c != '\t') || (c >= 0x7F && c < 0xA0) || (c >= 0xE000 && c <= 0xF8FF))
-      return true;
-    const bool eastern = Ideograph(c) || (c >= 0x3040 && c <= 0x30FF) || (c >= 0xAC00 && c <= 0xD7A3);
-    if (eastern && i > 0 && i + 1 < cps.size() && letter(cps[i - 1]) && letter(cps[i + 1])) return true;
-  }
-  return false;
-}
-
-std::optional<std::string> SettingsTextMisread(std::string_view utf8) {
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return std::nullopt;
-  // The pages of the Windows of Western, Central European, Cyrillic and
-  // Turkish countries, and Latin-1 and Latin-9 of Linux editors, each with its
-  // characters of the bytes 80–FF; a byte a page lacks is read as the control
-  // character of its value (what Windows and Latin-1 make of it).
-  static constexpr std::pair<const char*, int> kPages[] = {
-      {"CP1252", 2}, {"ISO-8859-1", 2}, {"ISO-8859-15", 2}, {"CP1250", 0}, {"CP1251", 1}, {"CP1254", 3}};
-  static const auto bytesOf = [] {
-    std::array<std::vector<std::pair<char32_t, char>>, std::size(kPages)> t;
-    for (size_t p = 0; p < std::size(kPages); ++p) {
-      for (int b = 0x80; b < 0x100; ++b) {
-        std::string text;
-        const std::u32string one =
-            CharsetToUtf8(std::string(1, static_cast<char>(b)), kPages[p].first, text) ? Utf8CodePoints(text)
-                                                                                         : std::u32string{};
-        t[p].emplace_back(one.size() == 1 ? one[0] : static_cast<char32_t>(b), static_cast<char>(b));
-      }
-      std::sort(t[p].begin(), t[p].end());
-    }
-    return t;
-  }();
-  const std::u32string cps = Utf8CodePoints(utf8);
-  std::optional<std::string> found;
-  for (size_t p = 0; p < std::size(kPages); ++p) {
-    std::string bytes;
-    bool fits = true;
-    for (const char32_t c : cps) {
-      if (c < 0x80) {
-        bytes += static_cast<char>(c);
-        continue;
-      }
-      const auto& table = bytesOf[p];
-      const auto at = std::lower_bound(table.begin(), table.end(), std::pair<char32_t, char>{c, '\0'},
-                                       [](const auto& a, const auto& b) { return a.first < b.first; });
-      if (at == table.end() || at->first != c) {
-        fits = false;
-        break;
-      }
-      bytes += at->second;
-    }
-    if (!fits) continue;
-    // Text as that page's people write it (Größe, Łódź, Скорость) is theirs,
-    // and so is English with a unit's sign (620°C, 380 µm): the hanzi its
-    // bytes make in GB18030 (620癈) are no text anybody wrote there.
-    if (ReadsAsTextOfCodePage(bytes, kPages[p].second, true)) return std::nullopt;
-    std::string back;
-    if (IsValidUtf8(bytes)) back = bytes;
-    else if (IsValidGb18030(bytes)) back = Gb18030ToUtf8(bytes);
-    else continue;
-    const std::u32string read = Utf8CodePoints(back);
-    if (!std::any_of(read.begin(), read.end(), Ideograph) || SettingsReadingDoubtful(back)) continue;
-    // Pages that hold a sign at other bytes (€ of Windows-1252 and Latin-9)
-    // give other hanzi: the reading nearest to text is the one meant.
-    if (!found || Distance(back) < Distance(*found)) found = back;
-  }
-  return found;
+TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown& known) {
+  return FileDecoder{bytes, known}.Decode();
 }
 
 TSettingsEncoding SystemSettingsEncoding() {

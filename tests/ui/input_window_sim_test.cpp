@@ -861,6 +861,8 @@ struct World {
           if (!view->model()->index(rows - 1, 3).data().toString().isEmpty()) PressKey(w, Qt::Key_Down);
         }
         if (Refusals(saidAt)) break;  // the cell left refused its value: the operator types it again first
+        if (Model(0) && Model(0)->DataSet().Active() && view->currentIndex().isValid())
+          begunCell = {Model(0)->DataSet().GetBookmark(), view->currentIndex().column()};
         test::TypeKeys(w, QString::fromStdString(a.text));
         PressKey(w, Qt::Key_Tab);
         break;
@@ -1442,8 +1444,15 @@ struct World {
     saidAt = said;
     pending = Pending();
     taken.reset();
+    begunCell = {0, -1};
 
     Do(a);
+    // The last row whose 长度 is empty may be the very row being typed in
+    // (its length emptied): the click there takes the empty text, and what
+    // the operator types next into that cell is the cell's value.
+    if (a.kind == Kind::Begin && Model(0) && pending.table == &Model(0)->DataSet() && pending.grid == 0 &&
+        begunCell == std::pair<TBookmark, int>{pending.row, pending.column})
+      pending.text = a.text;
 
     // A value being typed is taken by a command before it acts (judged as
     // it was given), by 保存 and 优  化, by a click on a shape's, 选用's or
@@ -1737,6 +1746,7 @@ struct World {
   std::optional<std::string> taken;  // what broke where the command took it
   std::pair<int, int> emptyClick{-1, -1};  // the grid and column of a click into an empty grid
   std::pair<int, QModelIndex> pastedOn{-1, {}};  // the grid and cell of a PasteLast's Ctrl+V
+  std::pair<TBookmark, int> begunCell{0, -1};    // the row and column a Begin typed its length into
   // Per table, what its deletes, cuts and pastes took away and made since
   // 复原 last acted on it, by the rows' values.
   struct TUndoable {
@@ -1874,6 +1884,10 @@ const std::vector<sim::Replay> kReplayedDays = {
     // the store held, nothing said; also 101/6 with a refused count), and
     // 材料仓库减数 booking without the count typed (101/17; also 103/3).
     {101, 17, 18},
+    // Found by the day and its judgement mended: the last row's 长度 emptied
+    // with Ctrl+Backspace is the row a new length is typed into, not a row
+    // the empty text was lost from.
+    {455548066, 16, 16},
 };
 
 TEST(SimulatedDay, InputWindow) {

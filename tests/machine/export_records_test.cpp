@@ -5604,6 +5604,8 @@ class Day {
   void PlayEveryStep() { everyStep_ = true; }
   // The export folder where the steps find it now.
   const fs::path& Folder() const { return Where(); }
+  // The messages of the step played last.
+  const std::string& Messages() const { return stepMessages_; }
 
  private:
   bool Here() const { return !away_here_; }
@@ -7031,6 +7033,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // wrote other programs each day, more than the record keeps: the day-0
     // programs beside the new set known by no record or note.
     {700006, 2, 2},
+    // An earlier program edited while the removal of an export cut off by a
+    // refused change waited, its set then taken as put back: left unnamed.
+    {32, 13, 13},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1 first, and most
     // others); a journal completed after another working folder's export
@@ -7083,6 +7088,34 @@ void PlayExportDays(const std::string& name, std::function<exportday::Step(std::
 }
 
 TEST(SimulatedDay, ExportFolders) { PlayExportDays("SimulatedDay.ExportFolders", exportday::Draw, kReplayedDays); }
+
+// The other working folder's set of B stands; this one's export of B is cut
+// off where the disk refuses its first change, its earlier programs still to
+// remove; the operator edits one of them; the folder's files are copied off
+// and back without the note. The next export of B completes the journal,
+// which takes the set for one put back after the cut (the program that stood
+// at the first name stands there still): the edited outline is his now and
+// is named as changed (it was left unnamed: Bottero's outlines are of no
+// order's pattern, so no export names it after).
+TEST(MachineExportRecords, AnEarlierProgramEditedWhileTheRemovalWaitedIsNamedWhereItsSetIsTakenAsPutBack) {
+  using exportday::Act;
+  const int bottero = exportday::FormatIndex("Bottero");
+  auto step = [&](Act act, int order, int work, int result, int k) {
+    return exportday::Step{bottero, false, act, order, work, result, k};
+  };
+  const std::vector<exportday::Step> day = {step(Act::Export, 1, 1, 3, 1), step(Act::StepRefused, 1, 0, 2, 1),
+                                            step(Act::Edit, 0, 0, 0, 2), step(Act::NoteRemoved, 0, 0, 0, 7),
+                                            step(Act::Export, 1, 0, 2, 1)};
+  exportday::Day played(bottero, false);
+  for (size_t i = 0; i < day.size(); ++i) {
+    SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
+    const auto broke = played.Play(day[i], static_cast<int>(i));
+    ASSERT_FALSE(broke.has_value()) << *broke;
+  }
+  EXPECT_NE(played.Messages().find(EarlierProgramsChangedText(played.Folder().string(), {"103.Dat"}) + "\n"),
+            std::string::npos)
+      << played.Messages();
+}
 
 // The days of the two formats whose programs are named after the order
 // alone, drawn apart so that the list above keeps its days. They catch a
@@ -9360,3 +9393,4 @@ TEST(MachineExportSticksTwoWorkingFolders, APulledExportElsewhereLeavesNothingUn
 }  // namespace
 
 }  // namespace vetrix
+

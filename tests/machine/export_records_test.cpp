@@ -41,6 +41,7 @@
 #include "machine/Cut_Machine.h"
 #include "machine/Eagle.h"
 #include "machine/ExportRecords.h"
+#include "machine/ExportRecordsParts.h"
 #include "machine/Ivaco.h"
 #include "machine/MachineSheets.h"
 #include "machine/MorningSun.h"
@@ -5567,6 +5568,7 @@ class Day {
       for (const auto& [mark, names] : LeftByCutOffHere(w))
         for (const std::string& name : names) leftAs_.emplace(std::make_pair(mark, name), BytesAt(folder_, name));
     if (!broke) broke = Check(s);
+    if (!broke) broke = OwnEarlierProgramKnown(s);
     // An edited program an export of this step found and left to its journal
     // (cut off, or the folder away): the completion of that journal owes him
     // its name.
@@ -5768,8 +5770,12 @@ class Day {
         exporters_[SetOf(s.order)].size() == 1 && candidates.size() <= 1)
       toDo_ = ToDo{fresh, candidates.empty() ? Holding{} : candidates.front().set, Unsure(candidates), before};
     wentAway = false;
+    ownEarlier_ = s.act == Act::Export && !pendingBefore && !JournalIn(job_[1 - s.work].RecordFolder)
+                      ? OwnEarlierStanding(s, fresh)
+                      : std::set<std::string>{};
     const bool done = go();
     lastDone_ = done;
+    KnowWhatItWrote(s, fresh, before, done);
     JournalsBegun(s, fresh, marksBefore, done);
     heldWhenAway = Known(heldWhenAway);
     if (wentAway && !pendingBefore) {
@@ -5854,6 +5860,59 @@ class Day {
     for (auto& [mark, l] : late_[1 - s.work])
       if (l.set == SetOf(s.order) && l.stick == stickIn_ && l.overtakenAt < 0)
         l.overtakenAt = step_, overtaken_.insert({stickIn_, l.set});
+  }
+  // What each working folder's exports of a set wrote at each name (the
+  // bytes, and which of its exports of the set it was), and which of its
+  // exports of each set were done: its record keeps the programs of the last
+  // kEarlierExportsKept exports before the set's last one.
+  struct OwnWrite {
+    int work = 0;
+    std::string set, bytes;
+    int exportNo = 0;
+  };
+  void KnowWhatItWrote(const Step& s, const Holding& fresh, const std::map<std::string, std::string>& before,
+                       bool done) {
+    std::vector<bool>& exports = exportsOf_[{s.work, SetOf(s.order)}];
+    exports.push_back(done && !AwayNow() && !(onStick_ && sticks_[stickIn_]->Dead()));
+    if (!exports.back()) return;
+    for (const auto& [name, id] : Identities())
+      if (const auto f = fresh.find(name);
+          f != fresh.end() && (!before.count(name) || before.at(name) != id) && BytesAt(Where(), name) == f->second)
+        ownWritten_[name] = OwnWrite{s.work, SetOf(s.order), f->second, static_cast<int>(exports.size())};
+  }
+  // Where the folder's note is gone, the programs standing with the bytes
+  // one of this working folder's earlier exports of the set wrote there
+  // (not its last, which the record knows as the set), within what its
+  // record keeps, each of its exports of the set since done.
+  std::set<std::string> OwnEarlierStanding(const Step& s, const Holding& fresh) const {
+    std::set<std::string> own;
+    std::error_code ec;
+    if (!Here() || (onStick_ && sticks_[stickIn_]->Dead()) || fs::exists(Where() / kExportFolderNoteName, ec))
+      return own;
+    const auto exports = exportsOf_.find({s.work, SetOf(s.order)});
+    if (exports == exportsOf_.end()) return own;
+    const int last = static_cast<int>(exports->second.size());
+    for (const auto& [name, w] : ownWritten_) {
+      if (w.work != s.work || w.set != SetOf(s.order) || fresh.count(name) || w.exportNo >= last ||
+          last - w.exportNo > static_cast<int>(export_records::kEarlierExportsKept) || BytesAt(Where(), name) != w.bytes)
+        continue;
+      bool allDone = true;
+      for (int i = w.exportNo; i < last; ++i) allDone = allDone && exports->second[static_cast<size_t>(i)];
+      if (allDone) own.insert(name);
+    }
+    return own;
+  }
+  // An export of the set done, the folder's note gone, knows what one of its
+  // working folder's earlier exports of the set wrote by its record: such a
+  // program goes as the very file, or is named as a file of its bytes that
+  // is not; never as one no record of it knows.
+  std::optional<std::string> OwnEarlierProgramKnown(const Step& s) {
+    if (s.act != Act::Export || !lastDone_ || AwayNow()) return std::nullopt;
+    for (const std::string& name : NamesListedAfter(stepMessages_, kProgramsNotProvenText))
+      if (ownEarlier_.count(Known(name)))
+        return "the program " + name + ", standing with the bytes an earlier export of " + SetOf(s.order) +
+               " from this working folder wrote there, is named as not known to any of its records";
+    return std::nullopt;
   }
   std::set<int> LastWriterOnThisStick(const std::string& name) const {
     const auto w = writtenBy_.find({stickIn_, name});
@@ -6962,6 +7021,9 @@ class Day {
   bool copiedWhole_ = false;                     // the two sticks: one a whole copy of the other
   std::set<std::string> goneIds_;                // the ids of the notes that went
   std::vector<std::string> lastWritten_;          // the names the last export wrote
+  std::map<std::string, OwnWrite> ownWritten_;    // what each name holds as an export wrote it last
+  std::map<std::pair<int, std::string>, std::vector<bool>> exportsOf_;  // each working folder's exports of each set: done
+  std::set<std::string> ownEarlier_;              // ... of the acting one's earlier exports, standing at the step's start
   mutable std::optional<std::pair<fs::path, std::vector<std::string>>> listing_;  // the folder as the checks list it
   std::map<std::string, std::pair<std::string, int>> journalOf_[2];  // each journal's set and stick
   struct LateSet {
@@ -9393,4 +9455,3 @@ TEST(MachineExportSticksTwoWorkingFolders, APulledExportElsewhereLeavesNothingUn
 }  // namespace
 
 }  // namespace vetrix
-

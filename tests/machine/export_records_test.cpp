@@ -7108,9 +7108,12 @@ const std::vector<sim::Replay> kReplayedDays = {
     // the folder gone (MachineExportRecords.
     // AFolderPulledWhileAnEarlierProgramNotProvenOursIsLookedAtKeepsWhatIsStillToRemove).
     // A record's earlier exports not read leave their programs to be named
-    // as of the set's pattern rather than removed, which no listed day tells
-    // apart; Bottero's outlines on a copy of the stick are then left
-    // unnamed (MachineExportStickCopies.TheCopysEarlierProgramsAreNamedAfterItsNoteWent,
+    // as of the set's pattern, as no record of this working folder knew
+    // them: the day judges that (OwnEarlierProgramKnown), but no listed day
+    // nor some 700 days drawn meet a program of an earlier export, not the
+    // last, standing after the note went; Bottero's outlines on a copy of
+    // the stick are then left unnamed, IVACO's named so (MachineExportStickCopies.
+    // TheCopysEarlierProgramsAreNamedAfterItsNoteWent,
     // MachineExportStickCopies.AStickAndItsCopyExportedIntoInTurnLeaveNothingUnnamed).
 };
 

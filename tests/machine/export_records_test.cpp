@@ -7098,6 +7098,10 @@ const std::vector<sim::Replay> kReplayedDays = {
     // An earlier program edited while the removal of an export cut off by a
     // refused change waited, its set then taken as put back: left unnamed.
     {32, 13, 13},
+    // A spare copied whole, back after two exports of the set into the
+    // stick, its note gone: its programs of the set's earlier export (a
+    // record's earlier exports not read named them as known to no record).
+    {531346799, 32, 32},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1 first, and most
     // others); a journal completed after another working folder's export
@@ -7109,10 +7113,10 @@ const std::vector<sim::Replay> kReplayedDays = {
     // AFolderPulledWhileAnEarlierProgramNotProvenOursIsLookedAtKeepsWhatIsStillToRemove).
     // A record's earlier exports not read leave their programs to be named
     // as of the set's pattern, as no record of this working folder knew
-    // them: the day judges that (OwnEarlierProgramKnown), but no listed day
-    // nor some 700 days drawn meet a program of an earlier export, not the
-    // last, standing after the note went; Bottero's outlines on a copy of
-    // the stick are then left unnamed, IVACO's named so (MachineExportStickCopies.
+    // them (OwnEarlierProgramKnown; 531346799 day 32: a spare copied whole
+    // holds an export's programs the stick's next exports replaced, then its
+    // note goes); Bottero's outlines on a copy of the stick are then left
+    // unnamed, IVACO's named so (MachineExportStickCopies.
     // TheCopysEarlierProgramsAreNamedAfterItsNoteWent,
     // MachineExportStickCopies.AStickAndItsCopyExportedIntoInTurnLeaveNothingUnnamed).
 };

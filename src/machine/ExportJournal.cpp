@@ -121,6 +121,7 @@ struct TJournalRun {
   void KnowTheEarlierSetPutBack();
   bool NoteNamesTheNewSet();
   bool RemoveEarlierPrograms();
+  void KeepWhatWasPutBack(const TWrittenFile& f, TKin kin);
   bool NameWhatWasFoundChanged();
   bool BringTheRecordUpToDate();
   bool RemoveTheJournal(const fs::path& journalFile);
@@ -440,6 +441,15 @@ bool TJournalRun::NoteNamesTheNewSet() {
   return true;
 }
 
+// Of the earlier set put back, a program of the bytes written stays as put
+// back; one of other bytes (edited while its removal waited) is his now and
+// is named as changed, as any journal names it: nothing else would (Bottero's
+// outlines are of no order's pattern).
+void TJournalRun::KeepWhatWasPutBack(const TWrittenFile& f, TKin kin) {
+  if (kin == TKin::Ours || kin == TKin::SameBytes) run.restored.push_back(f.name);
+  else if (kin == TKin::Other) run.changed.push_back(f.name);
+}
+
 // Each earlier program goes only while it is still the file written; one of
 // the same bytes but another file is named as kept, one of other bytes as
 // changed.
@@ -449,7 +459,7 @@ bool TJournalRun::RemoveEarlierPrograms() {
     const fs::path path = names.At(folder, f.name);
     const TKin kin = names.KinAt(folder, f.name, f);
     if (restored) {
-      if (kin == TKin::Ours || kin == TKin::SameBytes) run.restored.push_back(f.name);
+      KeepWhatWasPutBack(f, kin);
       continue;
     }
     // Overtaken, a file the export since names in the folder's note is its

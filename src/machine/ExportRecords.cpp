@@ -294,6 +294,11 @@
 //     Disks/MachineExportSticks.TheOldSetPutBackAfterAKillGivesTheNewSetWhole
 //     MachineExportSticksJournals.ALargerSetCutOffBesideTheOldSetPutBackGivesNoFalseReason
 //     MachineExportSticksJournals.AnEarlierSetPutBackIsTheOrdersAtItsNextExport
+//   An earlier program the journal was to remove that holds other bytes now
+//   (edited while the removal waited) is no part of the set put back: it
+//   stays as his and is named as changed.
+//     MachineExportRecords.AnEarlierProgramEditedWhileTheRemovalWaitedIsNamedWhereItsSetIsTakenAsPutBack
+//     SimulatedDay.ExportFolders
 //   Of the set put back, the folder's note then names only what it named
 //   when the cut export began, or what the record knew there under that
 //   note (rules 1-4, 6, 8); what neither vouched for (a file standing since

@@ -41,6 +41,7 @@
 #include "machine/Cut_Machine.h"
 #include "machine/Eagle.h"
 #include "machine/ExportRecords.h"
+#include "machine/ExportRecordsParts.h"
 #include "machine/Ivaco.h"
 #include "machine/MachineSheets.h"
 #include "machine/MorningSun.h"
@@ -5567,6 +5568,7 @@ class Day {
       for (const auto& [mark, names] : LeftByCutOffHere(w))
         for (const std::string& name : names) leftAs_.emplace(std::make_pair(mark, name), BytesAt(folder_, name));
     if (!broke) broke = Check(s);
+    if (!broke) broke = OwnEarlierProgramKnown(s);
     // An edited program an export of this step found and left to its journal
     // (cut off, or the folder away): the completion of that journal owes him
     // its name.
@@ -5604,6 +5606,8 @@ class Day {
   void PlayEveryStep() { everyStep_ = true; }
   // The export folder where the steps find it now.
   const fs::path& Folder() const { return Where(); }
+  // The messages of the step played last.
+  const std::string& Messages() const { return stepMessages_; }
 
  private:
   bool Here() const { return !away_here_; }
@@ -5766,8 +5770,12 @@ class Day {
         exporters_[SetOf(s.order)].size() == 1 && candidates.size() <= 1)
       toDo_ = ToDo{fresh, candidates.empty() ? Holding{} : candidates.front().set, Unsure(candidates), before};
     wentAway = false;
+    ownEarlier_ = s.act == Act::Export && !pendingBefore && !JournalIn(job_[1 - s.work].RecordFolder)
+                      ? OwnEarlierStanding(s, fresh)
+                      : std::set<std::string>{};
     const bool done = go();
     lastDone_ = done;
+    KnowWhatItWrote(s, fresh, before, done);
     JournalsBegun(s, fresh, marksBefore, done);
     heldWhenAway = Known(heldWhenAway);
     if (wentAway && !pendingBefore) {
@@ -5852,6 +5860,59 @@ class Day {
     for (auto& [mark, l] : late_[1 - s.work])
       if (l.set == SetOf(s.order) && l.stick == stickIn_ && l.overtakenAt < 0)
         l.overtakenAt = step_, overtaken_.insert({stickIn_, l.set});
+  }
+  // What each working folder's exports of a set wrote at each name (the
+  // bytes, and which of its exports of the set it was), and which of its
+  // exports of each set were done: its record keeps the programs of the last
+  // kEarlierExportsKept exports before the set's last one.
+  struct OwnWrite {
+    int work = 0;
+    std::string set, bytes;
+    int exportNo = 0;
+  };
+  void KnowWhatItWrote(const Step& s, const Holding& fresh, const std::map<std::string, std::string>& before,
+                       bool done) {
+    std::vector<bool>& exports = exportsOf_[{s.work, SetOf(s.order)}];
+    exports.push_back(done && !AwayNow() && !(onStick_ && sticks_[stickIn_]->Dead()));
+    if (!exports.back()) return;
+    for (const auto& [name, id] : Identities())
+      if (const auto f = fresh.find(name);
+          f != fresh.end() && (!before.count(name) || before.at(name) != id) && BytesAt(Where(), name) == f->second)
+        ownWritten_[name] = OwnWrite{s.work, SetOf(s.order), f->second, static_cast<int>(exports.size())};
+  }
+  // Where the folder's note is gone, the programs standing with the bytes
+  // one of this working folder's earlier exports of the set wrote there
+  // (not its last, which the record knows as the set), within what its
+  // record keeps, each of its exports of the set since done.
+  std::set<std::string> OwnEarlierStanding(const Step& s, const Holding& fresh) const {
+    std::set<std::string> own;
+    std::error_code ec;
+    if (!Here() || (onStick_ && sticks_[stickIn_]->Dead()) || fs::exists(Where() / kExportFolderNoteName, ec))
+      return own;
+    const auto exports = exportsOf_.find({s.work, SetOf(s.order)});
+    if (exports == exportsOf_.end()) return own;
+    const int last = static_cast<int>(exports->second.size());
+    for (const auto& [name, w] : ownWritten_) {
+      if (w.work != s.work || w.set != SetOf(s.order) || fresh.count(name) || w.exportNo >= last ||
+          last - w.exportNo > static_cast<int>(export_records::kEarlierExportsKept) || BytesAt(Where(), name) != w.bytes)
+        continue;
+      bool allDone = true;
+      for (int i = w.exportNo; i < last; ++i) allDone = allDone && exports->second[static_cast<size_t>(i)];
+      if (allDone) own.insert(name);
+    }
+    return own;
+  }
+  // An export of the set done, the folder's note gone, knows what one of its
+  // working folder's earlier exports of the set wrote by its record: such a
+  // program goes as the very file, or is named as a file of its bytes that
+  // is not; never as one no record of it knows.
+  std::optional<std::string> OwnEarlierProgramKnown(const Step& s) {
+    if (s.act != Act::Export || !lastDone_ || AwayNow()) return std::nullopt;
+    for (const std::string& name : NamesListedAfter(stepMessages_, kProgramsNotProvenText))
+      if (ownEarlier_.count(Known(name)))
+        return "the program " + name + ", standing with the bytes an earlier export of " + SetOf(s.order) +
+               " from this working folder wrote there, is named as not known to any of its records";
+    return std::nullopt;
   }
   std::set<int> LastWriterOnThisStick(const std::string& name) const {
     const auto w = writtenBy_.find({stickIn_, name});
@@ -6960,6 +7021,9 @@ class Day {
   bool copiedWhole_ = false;                     // the two sticks: one a whole copy of the other
   std::set<std::string> goneIds_;                // the ids of the notes that went
   std::vector<std::string> lastWritten_;          // the names the last export wrote
+  std::map<std::string, OwnWrite> ownWritten_;    // what each name holds as an export wrote it last
+  std::map<std::pair<int, std::string>, std::vector<bool>> exportsOf_;  // each working folder's exports of each set: done
+  std::set<std::string> ownEarlier_;              // ... of the acting one's earlier exports, standing at the step's start
   mutable std::optional<std::pair<fs::path, std::vector<std::string>>> listing_;  // the folder as the checks list it
   std::map<std::string, std::pair<std::string, int>> journalOf_[2];  // each journal's set and stick
   struct LateSet {
@@ -7031,6 +7095,13 @@ const std::vector<sim::Replay> kReplayedDays = {
     // wrote other programs each day, more than the record keeps: the day-0
     // programs beside the new set known by no record or note.
     {700006, 2, 2},
+    // An earlier program edited while the removal of an export cut off by a
+    // refused change waited, its set then taken as put back: left unnamed.
+    {32, 13, 13},
+    // A spare copied whole, back after two exports of the set into the
+    // stick, its note gone: its programs of the set's earlier export (a
+    // record's earlier exports not read named them as known to no record).
+    {531346799, 32, 32},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1 first, and most
     // others); a journal completed after another working folder's export
@@ -7041,9 +7112,12 @@ const std::vector<sim::Replay> kReplayedDays = {
     // the folder gone (MachineExportRecords.
     // AFolderPulledWhileAnEarlierProgramNotProvenOursIsLookedAtKeepsWhatIsStillToRemove).
     // A record's earlier exports not read leave their programs to be named
-    // as of the set's pattern rather than removed, which no listed day tells
-    // apart; Bottero's outlines on a copy of the stick are then left
-    // unnamed (MachineExportStickCopies.TheCopysEarlierProgramsAreNamedAfterItsNoteWent,
+    // as of the set's pattern, as no record of this working folder knew
+    // them (OwnEarlierProgramKnown; 531346799 day 32: a spare copied whole
+    // holds an export's programs the stick's next exports replaced, then its
+    // note goes); Bottero's outlines on a copy of the stick are then left
+    // unnamed, IVACO's named so (MachineExportStickCopies.
+    // TheCopysEarlierProgramsAreNamedAfterItsNoteWent,
     // MachineExportStickCopies.AStickAndItsCopyExportedIntoInTurnLeaveNothingUnnamed).
 };
 
@@ -7083,6 +7157,34 @@ void PlayExportDays(const std::string& name, std::function<exportday::Step(std::
 }
 
 TEST(SimulatedDay, ExportFolders) { PlayExportDays("SimulatedDay.ExportFolders", exportday::Draw, kReplayedDays); }
+
+// The other working folder's set of B stands; this one's export of B is cut
+// off where the disk refuses its first change, its earlier programs still to
+// remove; the operator edits one of them; the folder's files are copied off
+// and back without the note. The next export of B completes the journal,
+// which takes the set for one put back after the cut (the program that stood
+// at the first name stands there still): the edited outline is his now and
+// is named as changed (it was left unnamed: Bottero's outlines are of no
+// order's pattern, so no export names it after).
+TEST(MachineExportRecords, AnEarlierProgramEditedWhileTheRemovalWaitedIsNamedWhereItsSetIsTakenAsPutBack) {
+  using exportday::Act;
+  const int bottero = exportday::FormatIndex("Bottero");
+  auto step = [&](Act act, int order, int work, int result, int k) {
+    return exportday::Step{bottero, false, act, order, work, result, k};
+  };
+  const std::vector<exportday::Step> day = {step(Act::Export, 1, 1, 3, 1), step(Act::StepRefused, 1, 0, 2, 1),
+                                            step(Act::Edit, 0, 0, 0, 2), step(Act::NoteRemoved, 0, 0, 0, 7),
+                                            step(Act::Export, 1, 0, 2, 1)};
+  exportday::Day played(bottero, false);
+  for (size_t i = 0; i < day.size(); ++i) {
+    SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
+    const auto broke = played.Play(day[i], static_cast<int>(i));
+    ASSERT_FALSE(broke.has_value()) << *broke;
+  }
+  EXPECT_NE(played.Messages().find(EarlierProgramsChangedText(played.Folder().string(), {"103.Dat"}) + "\n"),
+            std::string::npos)
+      << played.Messages();
+}
 
 // The days of the two formats whose programs are named after the order
 // alone, drawn apart so that the list above keeps its days. They catch a

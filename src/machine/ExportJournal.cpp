@@ -189,6 +189,7 @@ void TJournalRun::LookAtTheFolder() {
   // put in place before it was cut off; what else stands there that export
   // removed or named.
   overtaken = !live && Overtaken(j, heldNote, names);
+  run.overtaken = overtaken;
 }
 
 // An earlier program found changed that holds exactly what was written
@@ -233,6 +234,7 @@ bool TJournalRun::takeAway(const fs::path& path) {
     return false;
   }
   run.error = std::string(kFileNotRemovedText) + path.string() + "\n" + FileErrorText(err);
+  run.refusedRemoval = path.filename().string();
   return false;
 }
 
@@ -561,9 +563,38 @@ std::string NamesText(const std::vector<std::string>& lines) {
   return text;
 }
 
+// What an overtaken journal stopped part-way still has to do: it puts no
+// program in place, so it names none as to be put in place or as in place;
+// what it still has to take away (its own programs put in place before the
+// cut, its earlier ones) is named as still to remove, the file whose removal
+// the disk refused among them. What the note of the export since names as
+// standing is that export's, and stays.
+std::string OvertakenStillToDoText(const TJournal& j, const TRun& run) {
+  const fs::path folder(j.folder);
+  const bool reachable = FolderReachable(folder);
+  const std::optional<TFolderNote> note = reachable ? ReadFolderNote(folder) : std::nullopt;
+  std::vector<std::string> removals;
+  auto add = [&](const std::string& name) {
+    if (std::find(removals.begin(), removals.end(), name) == removals.end()) removals.push_back(name);
+  };
+  if (!run.refusedRemoval.empty()) add(run.refusedRemoval);
+  auto stillOurs = [&](const std::string& name, const TWrittenFile& f) {
+    return reachable && KinOf(folder / name, f) == TKin::Ours && !NotedAsStanding(note, folder, name);
+  };
+  for (const TPlace& p : j.places)
+    if (stillOurs(p.name, p.written)) add(p.name);
+  for (const TWrittenFile& f : j.removals)
+    if (reachable ? stillOurs(f.name, f)
+                  : std::find(run.removed.begin(), run.removed.end(), f.name) == run.removed.end())
+      add(f.name);
+  if (removals.empty()) return {};
+  return std::string("\n") + kEarlierNotRemovedText + NamesText(removals);
+}
+
 // What a journal stopped part-way still has to do, for the operator: the
 // programs not in place and the earlier ones not removed yet; empty when none.
 std::string StillToDoText(const TJournal& j, const TRun& run) {
+  if (run.overtaken) return OvertakenStillToDoText(j, run);
   const fs::path folder(j.folder);
   std::vector<std::string> places, removals;
   std::string text;

@@ -288,6 +288,12 @@
 //   (the note gone before it; Bottero's outlines, of no order's pattern),
 //   and the journal names it as kept or changed, as any journal does.
 //     MachineExportRecords.AJournalCompletedAfterTheOtherWorkingFoldersExportNamesWhatThatExportLeft
+//   Stopped where the disk refuses to take a file away, it names no program
+//   as to be put in place or as in place: what it still has to take away or
+//   remove (the refused file among them) is named as still to remove
+//   (OvertakenStillToDoText).
+//     MachineExportRecords.AnOvertakenJournalThatCannotTakeAFileAwayNamesItAsStillToRemove
+//     SimulatedDay.ExportFolders
 // - The earlier set put back (a backup copied in) after a cut: it stays
 //   whole, no new program stays beside it, and the reason is said only of
 //   names that held a program before.

@@ -358,6 +358,7 @@ struct TRun {
   std::string refusedRemoval;           // the earlier file whose removal the disk refused (error set)
   std::set<std::string> placed;         // the programs found or put in place
   std::vector<std::string> restored;    // earlier programs kept where the earlier set was put back
+  bool overtaken = false;               // another export of the set went in since the journal was written
 };
 
 int WriteFolderNote(const fs::path& folder, const std::string& text, std::string* error);

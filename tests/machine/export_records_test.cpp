@@ -7102,6 +7102,10 @@ const std::vector<sim::Replay> kReplayedDays = {
     // stick, its note gone: its programs of the set's earlier export (a
     // record's earlier exports not read named them as known to no record).
     {531346799, 32, 32},
+    // A journal overtaken by the other working folder's export, completed
+    // where the disk refuses to take away a file of its own: the file named
+    // as a new program not in place, or in place, not as still to remove.
+    {947840163, 5, 5}, {157338723, 4, 4},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1 first, and most
     // others); a journal completed after another working folder's export
@@ -7430,6 +7434,44 @@ TEST(MachineExportRecords, AnOutlineEditedWhileTheRemovalOfAnOvertakenExportWait
       const auto broke = played.Play(step, static_cast<int>(i));
       ASSERT_FALSE(broke.has_value()) << *broke;
     }
+  }
+}
+
+// Found by the export day (seeds 947840163 day 5, 157338723 day 4): Bottero's
+// journal overtaken by the other working folder's export of the set is
+// completed where the disk refuses to take away a file of its own (its new
+// outline put in place before the cut, or an earlier program). It puts no
+// program in place, so the message names none as to be put in place or as in
+// place; the file left standing is named as still to remove (it was named as
+// a new program not yet in place, or in place).
+TEST(MachineExportRecords, AnOvertakenJournalThatCannotTakeAFileAwayNamesItAsStillToRemove) {
+  using exportday::Act;
+  const int bottero = exportday::FormatIndex("Bottero");
+  auto step = [&](Act act, int order, int work, int result, int k) {
+    return exportday::Step{bottero, false, act, order, work, result, k};
+  };
+  const struct {
+    const char* what;
+    std::vector<exportday::Step> day;
+  } cases[] = {
+      {"the next export completes it",
+       {step(Act::ExportKilled, 0, 0, 0, 6), step(Act::Export, 0, 1, 3, 1), step(Act::StepRefused, 1, 0, 1, 5)}},
+      {"the start completes it",
+       {step(Act::StepRefused, 1, 1, 3, 5), step(Act::Export, 1, 0, 3, 1), step(Act::StartStepRefused, 0, 1, 2, 7)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    exportday::Day played(bottero, false);
+    for (size_t i = 0; i < c.day.size(); ++i) {
+      SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(c.day[i]));
+      if (const auto broke = played.Play(c.day[i], static_cast<int>(i))) {
+        ADD_FAILURE() << *broke;
+        break;
+      }
+    }
+    EXPECT_NE(played.Messages().find(kEarlierNotRemovedText), std::string::npos) << played.Messages();
+    EXPECT_EQ(played.Messages().find(kProgramsNotInPlaceText), std::string::npos) << played.Messages();
+    EXPECT_EQ(played.Messages().find(kProgramsInPlaceText), std::string::npos) << played.Messages();
   }
 }
 

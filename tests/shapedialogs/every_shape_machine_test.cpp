@@ -322,10 +322,10 @@ TEST_F(EveryShapeMachineTest, DrawingsOfPanesSharingArcsAndSidesCutEachStretchOn
     for (const char* drawing : {"panes_sharing_an_arc.dxf", "panes_sharing_a_bulge.dxf", "fanlight.dxf",
                                 "fanlight_turned37.dxf", "fanlight_lines.dxf", "arcs_shared_poly64.dxf",
                                 "lower_pane_turned37.dxf", "ring_of_four_panes_turned37.dxf",
-                                "panes_hair_apart.dxf", "lower_pane_hair_apart_020.dxf",
-                                "lower_pane_hair_apart_010_turned37.dxf", "panes_hair_apart_040_turned157.dxf",
-                                "panes_sharing_a_bulge_hair_apart_020.dxf",
-                                "panes_sharing_a_bulge_hair_apart_030_turned37.dxf", "overrun_pinwheel_100.dxf"})
+                                "panes_hair_apart.dxf", "lower_pane_hair_apart_by_020.dxf",
+                                "lower_pane_hair_apart_by_010_turned37.dxf", "panes_hair_apart_by_040_turned157.dxf",
+                                "panes_sharing_a_bulge_hair_apart_by_020.dxf",
+                                "panes_sharing_a_bulge_hair_apart_by_030_turned37.dxf", "overrun_pinwheel_100.dxf"})
       ASSERT_NO_FATAL_FAILURE(Add(&MakeShapeDialog<TImportGraph>, edge, drawing));
   for (size_t k = 0; k < names_.size(); ++k)
     if (names_[k].find("overrun_pinwheel") != std::string::npos) {

@@ -4,13 +4,13 @@ common side is drawn twice a hair apart (a few hundredths of a millimetre, as
 where one pane was snapped to a grid and the other not), under the distance at
 which ends join:
 
-- lower_pane_hair_apart_020.dxf: a 600 x 300 pane 0.02 mm beside a
+- lower_pane_hair_apart_by_020.dxf: a 600 x 300 pane 0.02 mm beside a
   1000 x 500 one, from their common bottom.
-- lower_pane_hair_apart_010_turned37.dxf: the same 0.01 mm apart, turned by
+- lower_pane_hair_apart_by_010_turned37.dxf: the same 0.01 mm apart, turned by
   37 degrees about the origin as CAD turns it.
-- panes_hair_apart_040_turned157.dxf: two 1000 x 500 panes 0.04 mm apart,
+- panes_hair_apart_by_040_turned157.dxf: two 1000 x 500 panes 0.04 mm apart,
   turned by 157 degrees.
-- panes_sharing_a_bulge_hair_apart_020.dxf: two 1000 x 500 panes sharing a
+- panes_sharing_a_bulge_hair_apart_by_020.dxf: two 1000 x 500 panes sharing a
   side that bulges 75 mm into the second, each a bulged polyline, the second
   0.02 mm to the right; and _030_turned37: 0.03 mm, turned by 37 degrees.
 
@@ -46,10 +46,10 @@ def save(name, rings, degrees=0, bulges=None):
     doc.saveas(os.path.join(HERE, name))
 
 
-save("lower_pane_hair_apart_020.dxf", [rectangle(0, 0, 1000, 500), rectangle(1000.02, 0, 1600.02, 300)])
-save("lower_pane_hair_apart_010_turned37.dxf",
+save("lower_pane_hair_apart_by_020.dxf", [rectangle(0, 0, 1000, 500), rectangle(1000.02, 0, 1600.02, 300)])
+save("lower_pane_hair_apart_by_010_turned37.dxf",
      [rectangle(0, 0, 1000, 500), rectangle(1000.01, 0, 1600.01, 300)], 37)
-save("panes_hair_apart_040_turned157.dxf",
+save("panes_hair_apart_by_040_turned157.dxf",
      [rectangle(0, 0, 1000, 500), rectangle(1000.04, 0, 2000.04, 500)], 157)
 
 # The bulge from a pane's bottom right corner up to its top right one: 75 mm

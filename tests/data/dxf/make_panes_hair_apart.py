@@ -17,21 +17,13 @@ which ends join:
 Run by hand with Debian's python3-ezdxf: /usr/bin/python3 make_panes_hair_apart.py
 The .dxf files are committed; the tests never run this.
 """
-import math
 import os
 
 import ezdxf
 
+from dxf_rings import rectangle, turned
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def rectangle(x0, y0, x1, y1):
-    return [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
-
-
-def turned(ring, degrees):
-    a = math.radians(degrees)
-    return [(x * math.cos(a) - y * math.sin(a), x * math.sin(a) + y * math.cos(a)) for x, y in ring]
 
 
 def save(name, rings, degrees=0, bulges=None):
@@ -56,6 +48,6 @@ save("panes_hair_apart_by_040_turned157.dxf",
 # over a 500 mm chord.
 BULGE = 75.0 / 250
 for apart, degrees in ((0.02, 0), (0.03, 37)):
-    name = "panes_sharing_a_bulge_hair_apart_%03d%s.dxf" % (round(apart * 1000), "_turned%d" % degrees if degrees else "")
+    name = "panes_sharing_a_bulge_hair_apart_by_%03d%s.dxf" % (round(apart * 1000), "_turned%d" % degrees if degrees else "")
     save(name, [rectangle(0, 0, 1000, 500), rectangle(1000 + apart, 0, 2000, 500)], degrees,
          [(0, BULGE, 0, 0), (0, 0, 0, -BULGE)])

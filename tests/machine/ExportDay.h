@@ -62,7 +62,6 @@ class Day {
   bool AJournalWaits() const;
   // Plays step number `step`; what went wrong, if anything.
   std::optional<std::string> Play(const Step& s, int step);
-  void PlayEveryStep();
   const std::filesystem::path& Folder() const;
   const std::string& Messages() const;
 

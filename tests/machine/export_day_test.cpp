@@ -500,7 +500,7 @@ Step DrawAmong(std::mt19937_64& rng, const std::vector<Step>& so, int first, int
   // On a stick, whose disk ignores letter case, the order is at times typed
   // in the other case: the same order, whose programs are the same files
   // (Eagle's index and Bottero's line file bear the order's name).
-  s.otherCase = s.stick && s.order < 2 && (s.act == Act::Export || OtherCaseOnCutOffExports()) && pick(3) == 0;
+  s.otherCase = s.stick && s.order < 2 && pick(3) == 0;
   return s;
 }
 
@@ -716,119 +716,6 @@ size_t JournalsIn(const fs::path& records) {
   return n;
 }
 
-// A check of the days that is on where its constant says so, or where its
-// variable in the environment is "1".
-bool SimSwitch(bool on, const char* variable) {
-  const char* env = std::getenv(variable);
-  return on || (env && std::string(env) == "1");
-}
-
-// Exports wait to be completed per stick: while one waits, the other stick
-// at its path takes its own exports and starts, and the waiting one is
-// completed on its own stick alone. (Off, days never put the other stick in
-// while an export waits; VETRIX_SIM_PER_STICK_JOURNALS=1 turns it on then.)
-constexpr bool kWaitingJournalPerStick = true;
-bool WaitingJournalPerStick() {
-  static const bool on = SimSwitch(kWaitingJournalPerStick, "VETRIX_SIM_PER_STICK_JOURNALS");
-  return on;
-}
-
-// A start stopped by a change the disk refused tells as not in place a
-// program of the set it found in place (the stick mounted again since, its
-// files numbered anew) is a fault the days look for. (Off, they leave such
-// starts unjudged; VETRIX_SIM_START_TELLS_PLACED=1 turns it on then.)
-constexpr bool kStartTellsWhatItFoundInPlace = true;
-bool StartTellsWhatItFoundInPlace() {
-  static const bool on = SimSwitch(kStartTellsWhatItFoundInPlace, "VETRIX_SIM_START_TELLS_PLACED");
-  return on;
-}
-
-// The note of an export killed before its journal is kept for its own stick:
-// the other stick at the path, after an export of the other working folder
-// gave it a note, takes an export without dropping it, and a journal of the
-// other stick is not taken for one of this stick by a temporary file of the
-// same name and bytes that an export cut off here left. (Off: days never put
-// the other stick in while such a note waits; VETRIX_SIM_STAGING_PER_STICK=1
-// turns it on then.)
-constexpr bool kStagingNoteKeptForItsStick = true;
-bool StagingNoteKeptForItsStick() {
-  static const bool on = SimSwitch(kStagingNoteKeptForItsStick, "VETRIX_SIM_STAGING_PER_STICK");
-  return on;
-}
-
-// The note of an export cut off before its journal in a stick that had no
-// note of its own yet is kept when the other stick, whose folder has no note
-// either (or holds temporary files of the same process), takes an export or
-// a start meanwhile; and temporary files one working folder's export cut off
-// on a stick without a note tell the other working folder (the same process
-// here) nothing of where its journal belongs. (Off: days play no such
-// export or start; VETRIX_SIM_NOTELESS_STICKS=1 turns them on then.)
-constexpr bool kNoteOfANotelessStickKept = true;
-bool NoteOfANotelessStickKept() {
-  static const bool on = SimSwitch(kNoteOfANotelessStickKept, "VETRIX_SIM_NOTELESS_STICKS");
-  return on;
-}
-
-// The folder's note gone while an export waits to be completed (the folder
-// cleared at the table, copied off and back without dot files, the stick
-// formatted and refilled): the export's journal still knows its folder, and
-// ends once a later export of its set has ended there. The note gone while
-// an export cut off before its journal left its temporary files in the
-// folder: they go at the next export into it.
-// (Off: days delete the note while nothing waits, or no such export does;
-// VETRIX_SIM_NOTE_DELETED_WHILE_WAITING=1, VETRIX_SIM_NOTE_DELETED_WHILE_BEGUN=1
-// turn them on then.)
-constexpr bool kNoteDeletedWhileAnExportWaits = true;
-bool NoteDeletedWhileAnExportWaits() {
-  static const bool on = SimSwitch(kNoteDeletedWhileAnExportWaits, "VETRIX_SIM_NOTE_DELETED_WHILE_WAITING");
-  return on;
-}
-constexpr bool kNoteDeletedWhileAnExportBegun = true;
-bool NoteDeletedWhileAnExportBegun() {
-  static const bool on = SimSwitch(kNoteDeletedWhileAnExportBegun, "VETRIX_SIM_NOTE_DELETED_WHILE_BEGUN");
-  return on;
-}
-
-// An order is typed in the other case also on an export cut off (pulled,
-// killed) or refused a change. (Off: only whole exports are typed in the
-// other case; VETRIX_SIM_OTHER_CASE_CUT_OFF=1 turns it on then.)
-constexpr bool kOtherCaseOnCutOffExports = true;
-bool OtherCaseOnCutOffExports() {
-  static const bool on = SimSwitch(kOtherCaseOnCutOffExports, "VETRIX_SIM_OTHER_CASE_CUT_OFF");
-  return on;
-}
-
-// The note of an export cut off before its journal goes with its temporary
-// files once an export into the folder took them, also where a spare copied
-// whole came between. (Off: the day does not judge the note left;
-// VETRIX_SIM_STAGING_NOTE_GOES=1 turns it on then.)
-constexpr bool kStagingNoteGoesWithItsTemporaries = true;
-bool StagingNoteGoesWithItsTemporaries() {
-  static const bool on = SimSwitch(kStagingNoteGoesWithItsTemporaries, "VETRIX_SIM_STAGING_NOTE_GOES");
-  return on;
-}
-
-// The folder's note goes on a stick copied whole, or on the stick it was
-// copied from, after the other of the two took an export or a start (the
-// record of the folder's id keeps the programs of the set's earlier exports
-// for it: MachineExportStickCopies.TheCopysEarlierProgramsAreNamedAfterItsNoteWent);
-// with an export cut off before the copy, a later export cut off at its
-// removals leaves a program that stood since an earlier note went
-// (MachineExportStickCopies.AProgramStandingSinceTheNoteWentStaysAfterACopyAndACut).
-// (Off, days would keep the note of either stick; VETRIX_SIM_NOTE_GONE_ON_A_COPY=1
-// turns it on then.)
-constexpr bool kNoteGoneOnACopy = true;
-bool NoteGoneOnACopy() {
-  static const bool on = SimSwitch(kNoteGoneOnACopy, "VETRIX_SIM_NOTE_GONE_ON_A_COPY");
-  return on;
-}
-
-size_t StagingNotesIn(const fs::path& records) {
-  size_t n = 0;
-  for (const std::string& name : test::FolderNames(records)) n += fs::path(name).extension() == ".staging";
-  return n;
-}
-
 // The temporary files a working folder's records account for: those of the
 // process of a note of an export begun, and those a journal names.
 struct Accounted {
@@ -1000,19 +887,6 @@ class Day::Played {
     if (!onStick_ && (s.act == Act::StickToTheTableAndBack || s.act == Act::StickElsewhere ||
                       s.act == Act::OtherStick))
       return std::nullopt;
-    // Until exports wait per stick, the other stick is not put in while one waits.
-    if (s.act == Act::OtherStick && !WaitingJournalPerStick() &&
-        (JournalIn(job_[0].RecordFolder) || JournalIn(job_[1].RecordFolder)))
-      return std::nullopt;
-    if (s.act == Act::OtherStick && !StagingNoteKeptForItsStick() &&
-        StagingNotesIn(job_[0].RecordFolder) + StagingNotesIn(job_[1].RecordFolder) > 0)
-      return std::nullopt;
-    const bool exportOrStart = s.act == Act::Export || s.act == Act::ExportKilled || s.act == Act::Start ||
-                               s.act == Act::AwayDuringExport || s.act == Act::AwayDuringStart ||
-                               s.act == Act::FullDisk || s.act == Act::StepRefused || s.act == Act::StartStepRefused;
-    if (exportOrStart && onStick_ && !NoteOfANotelessStickKept() && !everyStep_ &&
-        DropsANoteOfTheOtherStick(Acting(s)))
-      return std::nullopt;
     accountedBefore_ = AccountedIn(job_[Acting(s)].RecordFolder);
     lastDone_ = false;
     leftByCutOff_ = LeftByCutOffHere(Acting(s));
@@ -1149,8 +1023,6 @@ class Day::Played {
     }
     return broke;
   }
-  // Every step is played, also those the days leave out while a fault is known open.
-  void PlayEveryStep() { everyStep_ = true; }
   // The export folder where the steps find it now.
   const fs::path& Folder() const { return Where(); }
   // The messages of the step played last.
@@ -1664,7 +1536,6 @@ class Day::Played {
           EXPECT_TRUE(sticks_[1 - stickIn_]->Made()) << sticks_[1 - stickIn_]->Why();
           spare_ = decltype(spare_){};
           for (std::set<int>& on : waitingOn_) on.erase(1 - stickIn_);
-          copiedWhole_ = false;
         }
         // A spare copied whole from this stick, where nothing waits for
         // either: it is this one's copy, what is known of its folder too.
@@ -1678,7 +1549,6 @@ class Day::Played {
           for (const auto& [at, bytes] : std::map<std::pair<int, std::string>, std::string>(unprovable_))
             unprovable_.emplace(std::make_pair(1 - stickIn_, at.second), bytes);
           for (std::set<int>& on : waitingOn_) on.erase(1 - stickIn_);
-          copiedWhole_ = true;
         }
         // What is known of each stick's folder goes with the stick.
         stickIn_ ^= 1;
@@ -1861,11 +1731,6 @@ class Day::Played {
   void NoteRemoved(const Step& s) {
     const Gone how = NoteGoes(s);
     const bool withTheFolder = how == Gone::FolderCleared || how == Gone::CopiedWithoutDotFiles || how == Gone::Reformatted;
-    bool waits = false, begun = false;
-    for (const TMachineJob& j : job_) waits = waits || JournalIn(j.RecordFolder), begun = begun || StagingNotesIn(j.RecordFolder) > 0;
-    if (((waits && !NoteDeletedWhileAnExportWaits()) || (begun && !NoteDeletedWhileAnExportBegun())) && !everyStep_)
-      return;
-    if (onStick_ && copiedWhole_ && !NoteGoneOnACopy() && !everyStep_) return;
     // The names a waiting journal still is to replace or remove (vouched for
     // by the note when it was written); on a stick in whatever case, as the
     // set's names may be known in another case than the journal's.
@@ -1984,8 +1849,6 @@ class Day::Played {
       if (!toDo_->writes.count(name) && BytesAt(Where(), name) == bytes) want[1].insert(name);
     for (int i = 0; i < 2; ++i)
       for (const std::string& name : toDo_->unsure) told[i].erase(name), want[i].erase(name);
-    if (!toDo_->before && onStick_ && !StartTellsWhatItFoundInPlace())
-      std::erase_if(told[0], [&](const std::string& name) { return !want[0].count(name); });
     if (told[0] == want[0] && told[1] == want[1]) return std::nullopt;
     auto list = [](const std::set<std::string>& names) {
       std::string text;
@@ -2217,47 +2080,6 @@ class Day::Played {
     return left;
   }
 
-  // An export or start of the working folder into the stick that is in
-  // would take a note without the folder's id of an export cut off before
-  // its journal on the other stick for one of this stick: where this folder
-  // has no note either, or holds temporary files of the same process (the
-  // other working folder's, in one process here). Or, where this folder has
-  // no note, it would take a journal of its own waiting for the other stick
-  // for one of this stick by the temporary files of the same process that the
-  // other working folder's export cut off here left. (All known open.)
-  bool DropsANoteOfTheOtherStick(int work) const {
-    std::error_code ec;
-    if (!Here() || sticks_[stickIn_]->Dead() || !fs::is_directory(folder_, ec)) return false;
-    const bool noteless = !fs::exists(fs::symlink_status(folder_ / kExportFolderNoteName, ec));
-    const std::vector<std::string> names = test::FolderNames(folder_);
-    const std::vector<std::string> journaled = JournalMarksIn(job_[work].RecordFolder);
-    for (const Begun& b : BegunIn(job_[work].RecordFolder)) {
-      const auto at = markStick_.find(b.mark);
-      if (b.id || at == markStick_.end() || at->second == stickIn_ ||
-          std::find(journaled.begin(), journaled.end(), b.mark) != journaled.end())
-        continue;
-      const std::string tail = ".tmp" + b.pid;
-      const bool ofItsProcess = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-        return IsTemporary(name) && name.size() > tail.size() && !b.there.count(name) &&
-               name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
-      });
-      if (noteless || ofItsProcess) return true;
-    }
-    if (!noteless) return false;
-    bool waitsElsewhere = false;
-    for (const std::string& mark : journaled)
-      if (const auto at = markStick_.find(mark); at != markStick_.end() && at->second != stickIn_)
-        waitsElsewhere = true;
-    const std::vector<std::string> othersJournaled = JournalMarksIn(job_[1 - work].RecordFolder);
-    for (const Begun& b : BegunIn(job_[1 - work].RecordFolder)) {
-      const auto at = markStick_.find(b.mark);
-      if (waitsElsewhere && at != markStick_.end() && at->second == stickIn_ &&
-          std::find(othersJournaled.begin(), othersJournaled.end(), b.mark) == othersJournaled.end())
-        return true;
-    }
-    return false;
-  }
-
   // Some journal or note of an export begun waits for the stick (or is of no
   // stick known).
   bool AnythingWaitsFor(int stick) const {
@@ -2360,7 +2182,7 @@ class Day::Played {
     }
     // A waiting export goes into its own stick alone: while the other is in,
     // its journal stays, and exports into the stick that is there go ahead.
-    for (int w = 0; w < 2 && WaitingJournalPerStick(); ++w) {
+    for (int w = 0; w < 2; ++w) {
       if (!waitingOn_[w].count(1 - stickIn_)) continue;
       if (!JournalIn(job_[w].RecordFolder))
         return "the export waiting to be completed on the other stick was carried out on this one, or dropped";
@@ -2454,7 +2276,7 @@ class Day::Played {
             return "an export into the folder left the temporary file " + name + " of an export cut off there "
                    "before its journal, unnamed";
         }
-        if (!named && notes.count(mark) && StagingNoteGoesWithItsTemporaries())
+        if (!named && notes.count(mark))
           return "after an export into the folder the note of an export cut off there before its journal stays, "
                  "its temporary files gone";
       }
@@ -2556,7 +2378,6 @@ class Day::Played {
   std::map<std::string, int> markStick_;         // each export's mark, and the stick it was begun into
   std::map<std::pair<std::string, std::string>, std::string> leftAs_;  // ... the bytes a cut-off one left at a name
   bool lastDone_ = false;                        // the step's export ended done
-  bool everyStep_ = false;                       // no step left out
   std::set<int> waitingOn_[2];                   // the sticks each working folder's waiting exports went into
   bool journalOfADoneExport_[2] = {false, false};  // a working folder's journal kept by an export done
   std::set<std::string> toldKept_;               // ... told as other files of the same bytes
@@ -2565,7 +2386,6 @@ class Day::Played {
   std::map<std::string, Unnoted> unnoted_;       // programs standing since the folder's note was deleted
   // ... on a stick, where nothing waited then: by stick and name, what stood there.
   std::map<std::pair<int, std::string>, std::string> unprovable_;
-  bool copiedWhole_ = false;                     // the two sticks: one a whole copy of the other
   std::set<std::string> goneIds_;                // the ids of the notes that went
   std::vector<std::string> lastWritten_;          // the names the last export wrote
   std::map<std::string, OwnWrite> ownWritten_;    // what each name holds as an export wrote it last
@@ -2605,7 +2425,6 @@ Day::~Day() = default;
 int Day::NameJournalsAsTheVersionBefore() { return played_->NameJournalsAsTheVersionBefore(); }
 bool Day::AJournalWaits() const { return played_->AJournalWaits(); }
 std::optional<std::string> Day::Play(const Step& s, int step) { return played_->Play(s, step); }
-void Day::PlayEveryStep() { played_->PlayEveryStep(); }
 const fs::path& Day::Folder() const { return played_->Folder(); }
 const std::string& Day::Messages() const { return played_->Messages(); }
 

@@ -1661,15 +1661,13 @@ TEST(MachineExportSticksTwoWorkingFolders, AnOrderCutOffAtTwoMountPathsKeepsTheP
   }
 }
 
-// Plays a day of the export simulator on a stick with every step played,
-// also those the days leave out while a fault is known open; `before` is
-// done in the export folder before each step.
+// Plays a day of the export simulator on a stick; `before` is done in the
+// export folder before each step.
 void PlayStickDay(const char* format, const std::vector<exportday::Step>& day,
                   const std::function<void(size_t step, const fs::path& folder)>& before = {}) {
   if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
   const int f = exportday::FormatIndex(format);
   exportday::Day played(f, true);
-  played.PlayEveryStep();
   for (size_t i = 0; i < day.size(); ++i) {
     if (before) before(i, played.Folder());
     exportday::Step step = day[i];
@@ -1765,7 +1763,6 @@ TEST(MachineExportSticksJournals, AJournalKeptUnderItsFoldersIdAloneIsCompletedA
     SCOPED_TRACE(format);
     const int f = exportday::FormatIndex(format);
     exportday::Day played(f, true);
-    played.PlayEveryStep();
     auto step = [&](Act act, int order = 0, int work = 0, int result = 0, int k = 1) {
       return exportday::Step{f, true, act, order, work, result, k};
     };
@@ -1988,7 +1985,6 @@ TEST(MachineExportStickCopies, WhatStoodAtANameOfTheCutExportSinceTheNoteWentSta
                                       DayStep(Act::Export, 2, 1, 2),
                                       DayStep(Act::Export, 1, 0, 3)};
   exportday::Day played(f, true);
-  played.PlayEveryStep();
   std::string secondProgram;
   for (size_t i = 0; i < day.size(); ++i) {
     day[i].format = f;
@@ -2187,7 +2183,6 @@ TEST(MachineExportSticksTwoWorkingFolders, AnExportKilledBeforeItsJournalMakesNo
     if (!exportday::CanMount()) GTEST_SKIP() << "a refused change is played by a mount, which needs root";
     const int f = exportday::FormatIndex("Bottero");
     exportday::Day played(f, false);
-    played.PlayEveryStep();
     for (size_t i = 0; i < d.day.size(); ++i) {
       exportday::Step step = d.day[i];
       step.format = f, step.stick = false;

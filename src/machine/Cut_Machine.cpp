@@ -1,7 +1,6 @@
 #include "machine/Cut_Machine.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <string_view>
 #include <system_error>
 
@@ -28,9 +27,6 @@
 namespace vetrix {
 
 namespace {
-
-std::filesystem::path PathOf(const std::string& utf8) { return PathOfUtf8(utf8); }
-std::string Utf8Of(const std::filesystem::path& p) { return Utf8OfPath(p); }
 
 // Something stands at the name: a file, a folder, a link (one that leads nowhere too).
 bool NameTaken(const std::filesystem::path& path) {
@@ -65,20 +61,21 @@ bool TCut_Machine::RangeHasSheets(const TBigpeiceLink* sheets, int first, int la
 
 std::vector<std::string> TCut_Machine::ChampionFiles(const std::string& fileName, const TBigpeiceLink* sheets,
                                                      bool range, int first, int last) {
-  const std::filesystem::path chosen = PathOf(fileName);
-  const std::string stem = SafeFileComponent(FileNameStem(Utf8Of(chosen.filename())));
+  const std::filesystem::path chosen = PathOfUtf8(fileName);
+  const std::string stem = SafeFileComponent(FileNameStem(Utf8OfPath(chosen.filename())));
   const TSheetChoice choice{range, first, last};
   std::vector<std::string> files;
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next)
-    if (choice.Takes(*s->Sheet)) files.push_back(Utf8Of(chosen.parent_path() / PathOf(ChampionFileName(stem, ++n))));
+    if (choice.Takes(*s->Sheet))
+      files.push_back(Utf8OfPath(chosen.parent_path() / PathOfUtf8(ChampionFileName(stem, ++n))));
   return files;
 }
 
 bool TCut_Machine::ExportChampion(const std::string& fileName, const TBigpeiceLink* sheets,
                                   TMachineJob job, bool range, int first, int last) {
-  const std::filesystem::path folder = PathOf(fileName).parent_path();
-  const std::string stem = SafeFileComponent(FileNameStem(Utf8Of(PathOf(fileName).filename())));
+  const std::filesystem::path folder = PathOfUtf8(fileName).parent_path();
+  const std::string stem = SafeFileComponent(FileNameStem(Utf8OfPath(PathOfUtf8(fileName).filename())));
   if (range && !RangeHasSheets(sheets, first, last)) return false;
   auto words = MakeChampionWords(job.Machine);
   return RunExport(job, {folder, TExportSetName{kSetKindChampion, stem, {stem + "_", ".Sia"}, 1}, "Osia"},
@@ -90,9 +87,9 @@ bool TCut_Machine::ExportChampion(const std::string& fileName, const TBigpeiceLi
 
 bool TCut_Machine::ExportGcode(const std::string& chosenName, const TBigpeiceLink* sheets,
                                TMachineJob job) {
-  const std::filesystem::path chosen = PathOf(chosenName);
+  const std::filesystem::path chosen = PathOfUtf8(chosenName);
   const std::filesystem::path folder = chosen.parent_path();
-  const std::string stem = SafeFileComponent(Utf8Of(chosen.stem()));
+  const std::string stem = SafeFileComponent(Utf8OfPath(chosen.stem()));
   job.Machine.InterpMinDistance = 0.5;
   auto words = MakeGcodeWords(job.Machine.SegmentedSimultaneous, job.Machine.ContourCutDirection);
   return RunExport(job, {folder, TExportSetName{kSetKindGcode, stem, {stem + "_", "_", "_", "_", ".g"}, 1}, ""},
@@ -124,7 +121,7 @@ bool TCut_Machine::WriteBotteroFiles(TFileSet& files, const std::filesystem::pat
       // stands there is another job's and stays as it is.
       do {
         ++shapeCounter;
-      } while (NameTaken(folder / PathOf(DatFileName(shapeCounter))));
+      } while (NameTaken(folder / PathOfUtf8(DatFileName(shapeCounter))));
       std::string error;
       if (!BrimlightShape_WriteDatFile(*shape, folder, shapeCounter, memo, job.Machine, files, &error)) {
         if (error == kDatTooManyContours)
@@ -158,14 +155,14 @@ bool TCut_Machine::ExportBottero(const std::string& fileName, TBigpeiceLink* she
                                  int last) {
   job.Machine.MachineType = kMachineBottero;
   job.Machine.InterpMinDistance = 3.0;
-  const std::filesystem::path file = PathOf(fileName);
+  const std::filesystem::path file = PathOfUtf8(fileName);
   if (range && !RangeHasSheets(sheets, first, last)) return false;
   // The outlines and the program are one set: none of them is in place unless
   // all are, and the numbers given to the outlines are given back otherwise.
   // Outlines are numbered on by a running counter, no order's own: the set's
   // names follow no pattern of their own.
   const int firstCounter = shapeCounter;
-  const TExportPlan plan{file.parent_path(), TExportSetName{kSetKindBottero, Utf8Of(file.filename()), {}, 1}, ""};
+  const TExportPlan plan{file.parent_path(), TExportSetName{kSetKindBottero, Utf8OfPath(file.filename()), {}, 1}, ""};
   if (RunExport(job, plan, [&](TFileSet& files) {
         return WriteBotteroFiles(files, file, sheets, job, shapeCounter, {range, first, last});
       }))
@@ -194,7 +191,7 @@ bool TCut_Machine::WriteEagleFiles(TFileSet& files, const std::filesystem::path&
   int count = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next)
     if (choice.Takes(*s->Sheet)) count += s->Sheet->IdenticalSheets;
-  FileSink index(folder / PathOf(SafeFileComponent(orderName) + ".Cp~"));
+  FileSink index(folder / PathOfUtf8(SafeFileComponent(orderName) + ".Cp~"));
   index.line(std::to_string(count));
   if (!Stage(index, files)) return false;
   int n = 0;
@@ -208,7 +205,7 @@ bool TCut_Machine::WriteEagleFiles(TFileSet& files, const std::filesystem::path&
       return false;
     }
     for (int copy = 0; copy < sheet.IdenticalSheets; ++copy) {
-      FileSink file(folder / PathOf(EagleFileName(stem, ++n)));
+      FileSink file(folder / PathOfUtf8(EagleFileName(stem, ++n)));
       file.line(text);
       if (!Stage(file, files)) return false;
     }
@@ -221,7 +218,7 @@ bool TCut_Machine::ExportEagle(const std::string& folderName, const std::string&
                                int last) {
   const std::filesystem::path folder = ExportFolderPath(folderName);
   if (range && !RangeHasSheets(sheets, first, last)) return false;
-  const std::string stem = range ? orderName : FileNameStem(Utf8Of(folder.filename()));
+  const std::string stem = range ? orderName : FileNameStem(Utf8OfPath(folder.filename()));
   const TExportPlan plan{folder, TExportSetName{kSetKindEagle, "", {SafeFileComponent(stem) + "-", ".Cp!"}, 3}, ""};
   return RunExport(job, plan, [&](TFileSet& files) {
     return WriteEagleFiles(files, folder, orderName, stem, sheets, job, {range, first, last});
@@ -251,7 +248,7 @@ bool TCut_Machine::ExportMorningSun(const std::string& folderName, const std::st
 bool TCut_Machine::ExportNc(const std::string& fileName, const TBigpeiceLink* sheets,
                             TMachineJob job) {
   if (job.Machine.MachineType != kMachineNc) return false;
-  const std::filesystem::path file = PathOf(fileName);
+  const std::filesystem::path file = PathOfUtf8(fileName);
   // One file of the operator's choosing, no set of the folder's: it is put in
   // place as it is, and no record is kept of it.
   return RunExport(job, {file.parent_path(), std::nullopt, ""}, [&](TFileSet& files) {
@@ -282,7 +279,7 @@ bool TCut_Machine::ExportCatchVariant(const std::string& folderName, const std::
     int n = 0;
     for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
       if (!s->Sheet->Used) continue;
-      FileSink file(folder / PathOf(CatchFileName(orderName, ++n)));
+      FileSink file(folder / PathOfUtf8(CatchFileName(orderName, ++n)));
       Bigpeice_WriteCatchVariantSheet(*s->Sheet, job, file);
       if (!Stage(file, files)) return false;
     }
@@ -291,7 +288,7 @@ bool TCut_Machine::ExportCatchVariant(const std::string& folderName, const std::
 }
 
 bool TCut_Machine::ExportOwn(const std::string& fileName, double thickness) {
-  FileSink file(PathOf(fileName));
+  FileSink file(PathOfUtf8(fileName));
   file.line("*" + TwoDecimals(thickness) + "*");
   file.line("!!!");
   TFileSet files(TLinkRule::Refuse);

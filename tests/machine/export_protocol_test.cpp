@@ -1,9 +1,11 @@
 // The course every machine export takes: each ends the note that it began,
 // leaves no note of its own in a folder it stopped in, and keeps the flags of
 // its own run; the kinds its sets are recorded under stay the texts that
-// records already on disk hold.
+// records already on disk hold, and a record and a journal this version wrote
+// (kept in tests/data) are read and carried out as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>

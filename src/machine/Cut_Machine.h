@@ -1,26 +1,29 @@
 #pragma once
 // The machine writer: one export of the used sheets of a solution into the
-// program files of a cutting table. Every export follows one skeleton: the
-// target folder made when missing, the special-shape outlines prepared, the
-// error flags cleared, each used sheet written into its own file through a
-// sink, then the messages of the two checks. The files of one export are one
-// set: after any failure none of them is in place and every earlier file of
-// those names is as it was. With a record folder in the job, the set takes the
-// place of the same set's earlier files in that folder (ExportRecords.h):
-// those it does not write again go, nothing else does. No program is written
-// through a link: a link at a program's name stops the export, naming it.
+// program files of a cutting table. Every export takes the one course of
+// ExportProtocol.h: the target folder made when missing, the special-shape
+// outlines prepared, the error flags cleared, each used sheet written into
+// its own file through a sink, then the messages of the two checks. The files
+// of one export are one set: after any failure none of them is in place and
+// every earlier file of those names is as it was. With a record folder in the
+// job, the set takes the place of the same set's earlier files in that folder
+// (ExportRecords.h): those it does not write again go, nothing else does. No
+// program is written through a link: a link at a program's name stops the
+// export, naming it.
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "machine/Bottero.h"
+#include "machine/ExportProtocol.h"
 #include "machine/ExportRecords.h"
 #include "machine/PathProgram.h"
 #include "optimiser/Big_Peice.h"
 
 namespace vetrix {
 
+class FileSink;
 class Services;
 class TFileSet;
 
@@ -125,18 +128,41 @@ class TCut_Machine {
   // True when a used sheet's number lies in [first, last]; else false after
   // the message that the range writes nothing.
   bool RangeHasSheets(const TBigpeiceLink* sheets, int first, int last);
-  // Skeleton steps 1 to 3; false (after the message) when a machine setting is
-  // outside its bounds or the folder cannot be made.
+  // The one course of every export (ExportProtocol.h): the export noted as
+  // begun, Begin, `write`, the set put in place, Report. Stopped on the way
+  // (the operator told), it leaves nothing of its own in place, and Flags
+  // are this export's from Begin on.
+  bool RunExport(TMachineJob& job, const TExportPlan& plan, const TExportWriter& write);
+  // The course's first steps; false (after the message) when a machine
+  // setting is outside its bounds or the folder cannot be made.
   bool Begin(const std::filesystem::path& folder, TMachineJob& job);
+  // Adds a file written through a sink to the export's set of files; false
+  // (after the message) when it cannot be written.
+  bool Stage(FileSink& file, TFileSet& files);
   // Writes one sheet's program into the export's set of files; false (after
   // the message) when the program cannot be formed or the file cannot be written.
   bool WriteFile(TFileSet& files, const std::filesystem::path& path, const TBigpeice& sheet,
                  TMachineJob& job, TPathWords& words);
+  // Writes the program of each sheet `choice` takes through `words` into the
+  // folder's file `nameOf(sheet, k)`, k counting the sheets written from 1;
+  // the words are told each file's name. False as WriteFile.
+  bool WriteSheets(TFileSet& files, const std::filesystem::path& folder, const TBigpeiceLink* sheets,
+                   TSheetChoice choice, TMachineJob& job, TPathWords& words,
+                   const std::function<std::string(const TBigpeice&, int)>& nameOf);
+  // Bottero's files: the outlines of the job's shapes, numbered on from
+  // `shapeCounter`, and the program of one line per sheet taken.
+  bool WriteBotteroFiles(TFileSet& files, const std::filesystem::path& file, TBigpeiceLink* sheets,
+                         TMachineJob& job, int& shapeCounter, TSheetChoice choice);
+  // Eagle's files: the index of the programs, then a program per physical sheet.
+  bool WriteEagleFiles(TFileSet& files, const std::filesystem::path& folder, const std::string& orderName,
+                       const std::string& stem, const TBigpeiceLink* sheets, TMachineJob& job,
+                       TSheetChoice choice);
   // Puts the export's files in place as the set `set` of the folder, removing
   // the set's earlier files that it does not write again (named to the
-  // operator); false (after the message) when they cannot be put in place.
+  // operator); with no set or no record folder, as they are. False (after
+  // the message) when they cannot be put in place.
   bool Place(TFileSet& files, const TMachineJob& job, const std::filesystem::path& folder,
-             const TExportSetName& set);
+             const std::optional<TExportSetName>& set);
   // The message of a file that could not be written, with the file and why.
   void FileFailed(const std::string& error);
   // A program not written (staged): said as FileFailed, or that the folder
@@ -144,7 +170,7 @@ class TCut_Machine {
   // written before it, the message says that none of the set is (they went
   // with it) and names the earlier programs at their names, which stay.
   void StagingFailed(const TFileSet& files);
-  // Skeleton step 5: the messages of the checks.
+  // The course's last step: the messages of the checks.
   void Report(const TMachineJob& job, const std::string& prefix = "");
 
   Services& services_;

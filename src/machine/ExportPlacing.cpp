@@ -215,6 +215,48 @@ std::string CompleteInterruptedExports(const fs::path& recordFolder) {
   return messages;
 }
 
+// A record's set with how many of its programs stand in the folder as the
+// very file and with their bytes, and which those standing are.
+struct TSetStanding {
+  TSetRecord set;
+  size_t veryHere = 0;
+  std::vector<size_t> stand;  // in set.files
+};
+
+// Only the disk it was written to shows the very file: on another
+// disk equal times of change are a copy's too, and two sticks written
+// within one of their time steps give their programs the same times;
+// a stick's file number is the same file's only together with its
+// times (a device number comes back at a later mount).
+bool VeryFileOnTheDiskWrittenTo(const fs::path& path, const TWrittenFile& f, TKin kin) {
+  struct stat st {};
+  return kin == TKin::Ours && f.stamp && ::lstat(path.c_str(), &st) == 0 &&
+         f.stamp->dev == static_cast<uint64_t>(st.st_dev) &&
+         (!NumbersFilesAtEachMount(path) ||
+          (f.stamp->sec == st.st_mtim.tv_sec && f.stamp->nsec == st.st_mtim.tv_nsec));
+}
+
+// On a stick that numbers its files anew at each mount, a file copied back
+// of the same time of change (copied keeping its times, or written within
+// one of the stick's time steps; the stick refilled) may be handed, at a
+// later mount, the very number the file written had: the record of an
+// earlier export then shows a very file where the later one, which kept
+// that file among its own as unproven, shows none. What the later export
+// carried over from the earlier one tells which came last.
+bool KeepsAllOf(const TSetStanding& later, const TSetStanding& earlier, const TNames& names) {
+  auto sameStamp = [](const TWrittenFile& a, const TWrittenFile& b) {
+    return a.stamp.has_value() == b.stamp.has_value() && (!a.stamp || StampText(*a.stamp) == StampText(*b.stamp));
+  };
+  if (later.stand.size() <= earlier.stand.size()) return false;
+  return std::all_of(earlier.stand.begin(), earlier.stand.end(), [&](size_t ei) {
+    const TWrittenFile& e = earlier.set.files[ei];
+    return std::any_of(later.stand.begin(), later.stand.end(), [&](size_t li) {
+      const TWrittenFile& l = later.set.files[li];
+      return names.Same(l.name, e.name) && l.size == e.size && l.check == e.check && sameStamp(l, e);
+    });
+  });
+}
+
 // The set `set` as a record in `recordFolder` knows it: written by the export
 // `exportId`, or where that is empty, of the record of which most programs,
 // other than those named `written`, stand in `folder` as the very file
@@ -239,14 +281,7 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
   for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec))
     if (it->path().extension() == ".txt") records.push_back(it->path());
   std::sort(records.begin(), records.end());
-  // Each record's set with how many of its programs stand as the very file
-  // and with their bytes, and which those standing are.
-  struct TCandidate {
-    TSetRecord set;
-    size_t veryHere = 0;
-    std::vector<size_t> stand;  // in set.files
-  };
-  std::vector<TCandidate> candidates;
+  std::vector<TSetStanding> candidates;
   auto isWritten = [&](const std::string& name) {
     return std::any_of(written.begin(), written.end(), [&](const std::string& w) { return names.Same(w, name); });
   };
@@ -285,47 +320,17 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
         if (isWritten(f.name)) continue;
         const fs::path path = fs::path(folder) / f.name;
         const TKin kin = KinOf(path, f);
-        // Only the disk it was written to shows the very file: on another
-        // disk equal times of change are a copy's too, and two sticks written
-        // within one of their time steps give their programs the same times;
-        // a stick's file number is the same file's only together with its
-        // times (a device number comes back at a later mount).
-        struct stat st {};
-        if (kin == TKin::Ours && f.stamp && ::lstat(path.c_str(), &st) == 0 &&
-            f.stamp->dev == static_cast<uint64_t>(st.st_dev) &&
-            (!NumbersFilesAtEachMount(path) ||
-             (f.stamp->sec == st.st_mtim.tv_sec && f.stamp->nsec == st.st_mtim.tv_nsec)))
-          ++veryHere;
+        if (VeryFileOnTheDiskWrittenTo(path, f, kin)) ++veryHere;
         if (kin == TKin::Ours || kin == TKin::SameBytes) stand.push_back(i);
       }
       candidates.push_back({s, veryHere, std::move(stand)});
     }
   }
-  // On a stick that numbers its files anew at each mount, a file copied back
-  // of the same time of change (copied keeping its times, or written within
-  // one of the stick's time steps; the stick refilled) may be handed, at a
-  // later mount, the very number the file written had: the record of an
-  // earlier export then shows a very file where the later one, which kept
-  // that file among its own as unproven, shows none. What the later export
-  // carried over from the earlier one tells which came last.
-  auto sameStamp = [](const TWrittenFile& a, const TWrittenFile& b) {
-    return a.stamp.has_value() == b.stamp.has_value() && (!a.stamp || StampText(*a.stamp) == StampText(*b.stamp));
-  };
-  auto keepsAllOf = [&](const TCandidate& later, const TCandidate& earlier) {
-    if (later.stand.size() <= earlier.stand.size()) return false;
-    return std::all_of(earlier.stand.begin(), earlier.stand.end(), [&](size_t ei) {
-      const TWrittenFile& e = earlier.set.files[ei];
-      return std::any_of(later.stand.begin(), later.stand.end(), [&](size_t li) {
-        const TWrittenFile& l = later.set.files[li];
-        return names.Same(l.name, e.name) && l.size == e.size && l.check == e.check && sameStamp(l, e);
-      });
-    });
-  };
   std::optional<TSetRecord> sameBytes, very;
   size_t sameBytesStanding = 0, veryStanding = 0, veryWithBytes = 0;
-  for (const TCandidate& c : candidates) {
+  for (const TSetStanding& c : candidates) {
     if (std::any_of(candidates.begin(), candidates.end(),
-                    [&](const TCandidate& other) { return &other != &c && keepsAllOf(other, c); }))
+                    [&](const TSetStanding& other) { return &other != &c && KeepsAllOf(other, c, names); }))
       continue;
     // A later export under a note given anew keeps in its own record the
     // programs it could not remove (no very files by then): of the records

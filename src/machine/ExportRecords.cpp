@@ -932,26 +932,41 @@ TNames NamesIn(const fs::path& folder) {
   return names;
 }
 
+// What stands at the path (`st`, not followed) is a plain file holding
+// exactly the bytes written; other bytes, a link or a folder is the operator's.
+bool HoldsTheBytesWritten(const fs::path& path, const struct stat& st, const TWrittenFile& f) {
+  if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) != f.size) return false;
+  const auto bytes = ReadPlainFile(path);
+  return bytes && bytes->size() == f.size && FileCheck(*bytes) == f.check;
+}
+
+// A record of an earlier version keeps no stamp: its programs are known by
+// name, size and check value alone.
+bool KnownByItsBytesAlone(const TWrittenFile& f) { return !f.stamp; }
+
+// One the folder's note should name and does not is the file written only
+// where the disk itself says so: the same number on the same disk, or the
+// same time of making. Equal times of change on another disk are a copy's
+// too (cp -a), and so is the same number on a disk that numbers its files
+// anew at each mount.
+bool UnnotedAndNotProvenByTheDisk(const fs::path& path, const TWrittenFile& f, const TStamp& now) {
+  return f.unnoted && !(f.stamp->born && now.born) && (f.stamp->dev != now.dev || NumbersFilesAtEachMount(path));
+}
+
+// A disk that keeps when each file was made tells a copy from the file
+// written for good; one that does not (FAT, exFAT) numbers its files anew
+// at each mount, and there the folder's note vouches for its programs.
+bool VouchedByTheNote(const TWrittenFile& f, const TStamp& now) { return f.vouched && !(f.stamp->born && now.born); }
+
 TKin KinOf(const fs::path& path, const TWrittenFile& f) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return TKin::None;
-  if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) != f.size) return TKin::Other;
-  const auto bytes = ReadPlainFile(path);
-  if (!bytes || bytes->size() != f.size || FileCheck(*bytes) != f.check) return TKin::Other;
-  if (!f.stamp) return TKin::Ours;
+  if (!HoldsTheBytesWritten(path, st, f)) return TKin::Other;
+  if (KnownByItsBytesAlone(f)) return TKin::Ours;
   const TStamp now = StampOf(path, st);
-  // One the folder's note should name and does not is the file written only
-  // where the disk itself says so: the same number on the same disk, or the
-  // same time of making. Equal times of change on another disk are a copy's
-  // too (cp -a), and so is the same number on a disk that numbers its files
-  // anew at each mount.
-  if (f.unnoted && !(f.stamp->born && now.born) && (f.stamp->dev != now.dev || NumbersFilesAtEachMount(path)))
-    return TKin::SameBytes;
+  if (UnnotedAndNotProvenByTheDisk(path, f, now)) return TKin::SameBytes;
   if (SameFile(*f.stamp, now)) return TKin::Ours;
-  // A disk that keeps when each file was made tells a copy from the file
-  // written for good; one that does not (FAT, exFAT) numbers its files anew
-  // at each mount, and there the folder's note vouches for its programs.
-  if (f.vouched && !(f.stamp->born && now.born)) return TKin::Ours;
+  if (VouchedByTheNote(f, now)) return TKin::Ours;
   return TKin::SameBytes;
 }
 

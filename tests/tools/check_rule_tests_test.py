@@ -10,11 +10,22 @@ CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 STATEMENT = (
     "// How a thing is read (Machine.ini, IniFile.* in text_file_test.cpp).\n"
     "// 1. A rule (ReadThing, SettingsText.cpp).\n"
+    "//    \u2192 ReadThing, TThingReader::TakeTheKey\n"
     "//     Things.AKeyIsRead,\n"
     "//     Disks/ThingSticks.AStickIsRead\n"
+    "// 2. Another rule.\n"
+    "//    \u2192 KeyOf\n"
+    "//     Things.AKeyIsRead\n"
     "\n"
     "#include \"platform/Thing.h\"\n"
     "// Things.NamedBelowTheStatementIsNoRule\n"
+    "// \u2192 NamedBelowTheStatementIsNoFunction\n"
+    "bool ReadThing(const char* text,\n"
+    "               int size) {\n"
+    "  return KeyOf(text) != 0;\n"
+    "}\n"
+    "bool TThingReader::TakeTheKey(const std::string& line) const { return !line.empty(); }\n"
+    "std::optional<int> KeyOf(const char* text) { return 1; }\n"
 )
 TESTS = ("TEST(Things, AKeyIsRead) {}\n"
          "TEST_P(ThingSticks, AStickIsRead) {}\n")
@@ -30,6 +41,33 @@ CASES = [
      {"src/Thing.cpp": STATEMENT,
       "tests/thing_test.cpp": TESTS.replace("ThingSticks", "ThingDisks")},
      1, ["ThingSticks.AStickIsRead"]),
+    ("a named function renamed",
+     {"src/Thing.cpp": STATEMENT.replace("bool ReadThing(", "bool ReadThingWhole("),
+      "tests/thing_test.cpp": TESTS},
+     1, ["src/Thing.cpp: \u2192 ReadThing is named but defined nowhere"]),
+    ("a named step renamed",
+     {"src/Thing.cpp": STATEMENT.replace("TThingReader::TakeTheKey(", "TThingReader::TakeTheValue("),
+      "tests/thing_test.cpp": TESTS},
+     1, ["\u2192 TThingReader::TakeTheKey is named"]),
+    ("a named step that is another class's",
+     {"src/Thing.cpp": STATEMENT.replace("TThingReader::TakeTheKey(", "TThingWriter::TakeTheKey("),
+      "tests/thing_test.cpp": TESTS},
+     1, ["\u2192 TThingReader::TakeTheKey is named"]),
+    ("a named function only declared, called and commented",
+     {"src/Thing.cpp": STATEMENT.replace("bool ReadThing(", "// bool ReadThing(const char*) {}\nbool Read(")
+                                .replace("#include", "bool ReadThing(const char* text);\n#include"),
+      "src/ThingUse.cpp": "bool Use() {\n  ReadThing(\"a\", 1);\n  return ReadThing(\"b\", 2);\n}\n",
+      "tests/thing_test.cpp": TESTS},
+     1, ["\u2192 ReadThing is named"]),
+    ("a named function defined in another file of the sources",
+     {"src/Thing.cpp": STATEMENT.replace("bool ReadThing(", "bool Read("),
+      "src/ThingText.cpp": "bool ReadThing(const char* text, int size) { return true; }\n",
+      "tests/thing_test.cpp": TESTS},
+     0, []),
+    ("an arrow followed by no function's name",
+     {"src/Thing.cpp": STATEMENT.replace("\u2192 KeyOf", "\u2192 KeyOf()"),
+      "tests/thing_test.cpp": TESTS},
+     1, ["\u2192 names no function as written"]),
     ("a statement that names no test",
      {"src/Thing.cpp": "// How a thing is read.\n#include \"platform/Thing.h\"\n",
       "tests/thing_test.cpp": TESTS},
@@ -44,8 +82,9 @@ def run_case(name, files, expected_rc, expected_texts):
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
-        done = subprocess.run([sys.executable, CHECKER, os.path.join(top, "tests"),
-                               os.path.join(top, "src", "Thing.cpp")], capture_output=True, text=True)
+        done = subprocess.run([sys.executable, CHECKER, "--sources", os.path.join(top, "src"),
+                               os.path.join(top, "tests"), os.path.join(top, "src", "Thing.cpp")],
+                              capture_output=True, text=True)
     output = done.stdout.replace(top + os.sep, "")
     problems = []
     if done.returncode != expected_rc:

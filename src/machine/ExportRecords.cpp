@@ -1,6 +1,8 @@
 // How an export knows which programs in a folder are an order's, and what it
-// does with each file it finds there. Each rule is followed by the tests that
-// hold it (suite.name; "Disks/" tests run on an exFAT and an ext4 stick image).
+// does with each file it finds there. Each rule is followed by the functions
+// that carry it out (after an arrow; Class::Step for a step of an export's
+// placing or a journal's run) and the tests that hold it (suite.name;
+// "Disks/" tests run on an exFAT and an ext4 stick image).
 //
 // THE RECORDS
 // - The record (in the working folder's Data/MachineExports, "<check of the
@@ -12,13 +14,25 @@
 //   last eight exports before that one (a whole copy of the stick may still
 //   hold them; records written before have none). Written whole (temporary,
 //   rename).
+//   → RecordText, ReadRecord, KeepEarlierPrograms, TJournalRun::BringTheRecordUpToDate, WriteOwnFile
 //     MachineExportRecords.AKillLeavesNoHalfWrittenRecordAfterTheNextStart
 //     MachineExportRecords.TheRecordAndTheNoteAreNeverWrittenIntoAFileTheyShare
+//   The stamp is read of the file itself, never through a link (lstat and
+//   statx with AT_SYMLINK_NOFOLLOW): its disk is st_dev, its file number
+//   st_ino, its time of change st_mtim (when its bytes were last written,
+//   not st_ctim), its time of making stx_btime, kept only where statx sets
+//   STATX_BTIME in stx_mask for the same stx_ino and device as lstat gave.
+//   A disk numbers its files anew at each mount where statfs gives its
+//   f_type as MSDOS_SUPER_MAGIC, EXFAT_SUPER_MAGIC or FUSE_SUPER_MAGIC:
+//   there st_ino is the same file's only within one mount, and st_dev may
+//   come back at the next. (Rule 3 below tells the very file by the stamp.)
+//   → StampOf, SameFile, NumbersFilesAtEachMount
 // - The folder's note (".vetrix-exports" in the export folder itself, at
 //   ".vetrix-exports-2" while a folder or link stands at that name): the
 //   folder's id, drawn at its first export, and per set the export that wrote
 //   it and each program's name, size and check value. It goes wherever the
 //   folder goes; the record is kept under the folder's id, not its path.
+//   → NotePath, FolderNoteText, ReadFolderNote, WriteFolderNote, TExportPlacing::KnowTheFolder
 //     Disks/MachineExportSticks.AnOrdersProgramsAreKnownWhereverTheStickGoes
 //     MachineExportRecords.AFolderAtTheNotesNameHoldsUpNoExport
 // - The journal ("<check>.journal", under the folder's id and, where the
@@ -29,16 +43,20 @@
 //   earlier program to remove; the programs found changed; the record and
 //   the note as they will be; the stick the folder is on (device and path
 //   within it) or, on a fixed disk, the folder itself.
+//   → JournalText, JournalFileOf, TExportPlacing::NameWhatTheSetWrites, TExportPlacing::WriteTheJournal
+//   → TJournalRun::RemoveTheJournal
 //     MachineExportRecords.AnExportKilledAtAnyStepLeavesOneWholeSetAfterTheNextStart
 //     MachineExportSticksJournals.AnExportIntoTheStickLeavesTheJournalOfItsWholeCopyWaiting
 // A journal kept under the folder's id alone (as the version before kept
 // it) is carried out all the same.
+//   → JournalNamedRight
 //     MachineExportSticksJournals.AJournalKeptUnderItsFoldersIdAloneIsCompletedAfterAnUpdate
 // - The staging note ("<check>.staging"): written before the first temporary
 //   file: the folder, the process, the folder's id, the export's mark (its
 //   journal carries it), the stick the folder is on (as the journal keeps
 //   it) and the files of temporary names already there. A folder the export
 //   makes is noted by its stick once made, before the first temporary file.
+//   → BeginExportInto, StagingNoteText, WriteStagingNote
 //     MachineExportRecords.TemporariesOfAnExportKilledBeforeItsJournalGoWhateverTheFolderDisksClock
 //     MachineExportSticksJournalsFound.AnExportLeavesNoTemporaryOfOneKilledOnASpareCopiedWholeUnnamed
 //     MachineExportRecords.AFileNamedLikeATemporaryThereBeforeTheExportStays
@@ -49,30 +67,41 @@
 // stops before its journal, unless another process's temporary file stands
 // there (an export begun under that note). Until the note is in place, the
 // note's own temporary file names the folder's id.
+//   → GiveExportFolderItsNote, TakeBackGivenNote
 //     MachineExportRecords.AnExportStoppedInAFolderWithoutItsNoteLeavesItWithoutOne
 //     MachineExportSticksNumberedAnew.AnotherOrderExportedUnderANewNoteLeavesNoEarlierProgramUnnamed
 //     SimulatedDay.ExportFolders
 // Records and journals are text anyone can edit: no name in them leads out
 // of the folder, and one that is a link, a pipe or a folder is named, never
 // followed.
+//   → NameInFolder, JournalNamedRight, NotPlainFile, ReadPlainFile
 //     MachineExportRecords.NoNameInARecordOrJournalLeadsOutsideTheFolder
 //     MachineExportRecords.ARecordOrJournalThatIsALinkOrAPipeIsNamedNotFollowed
 //
 // HOW A FILE IS KNOWN AS AN EARLIER PROGRAM OF THE ORDER
+// What stands at a name is told against what was written there by KinOf,
+// which asks rules 2, 8, 5, 3 and 4 in that order, the first that answers
+// deciding: other bytes (2); known by bytes alone (8); unnoted and not
+// proven by the disk (5); the very file (3); vouched for by the note (4);
+// else a copy of the same bytes.
+//   → KinOf
 // 1. Name and set: only a name the record lists for this set (kind and the
 //    name exported under) can be one; other sets' programs and every other
 //    file are never touched.
+//    → TExportPlacing::FindTheEarlierSet, TExportPlacing::TakeOverTheEarlierSet
 //     MachineExportRecords.AnExportRemovesOnlyWhatItsSetWroteThereBefore
 //     MachineExportRecords.TwoKindsInOneFolderKeepEachOthersPrograms
 // 2. Size and check value: what stands at the name is a plain file holding
 //    exactly the bytes written; other bytes, a link or a folder is the
 //    operator's.
+//    → HoldsTheBytesWritten
 //     MachineExportRecords.AProgramChangedSinceItWasWrittenStays
 // 3. The very file: of those bytes, it is the file written where the disk
 //    shows it (same disk and file number and time of making; on another disk,
 //    the same time of change and of making). Another file of those bytes (copied
 //    off and back, renewed by a sync tool, given the removed file's number)
 //    is a copy.
+//    → SameFile, StampOf
 //     MachineExportRecords.ProgramsRenewedWithTheSameBytesAreRemovedOrNamed
 //     MachineExportRecords.ACopyThatGetsTheRemovedProgramsFileNumberStaysAndIsNamed
 //     MachineExportRecords.CopiesKeepingTheTimesOnAnotherDiskAtTheFoldersPathStayAndAreNamed
@@ -80,10 +109,12 @@
 //    and keeps no time of making, a file of the written bytes is the file
 //    written where the note names it, with those bytes, under the export
 //    the record knows.
+//    → VouchedByTheNote, TExportPlacing::vouched
 //     MachineExportSticksJournals.ALargerSetCutOffBesideTheOldSetPutBackGivesNoFalseReason
 // 5. Unnoted: a program the note should name and does not (cut short,
 //    edited, gone) is the file written only where the disk itself proves it,
 //    never by a file number on a stick that numbers anew.
+//    → UnnotedAndNotProvenByTheDisk, TExportPlacing::unnoted
 //     MachineExportSticksNumberedAnew.AnUnnotedProgramHandedItsOldNumberAgainStaysAndIsNamed
 //     MachineExportSticksNumberedAnew.AnotherOrderExportedUnderANewNoteLeavesNoEarlierProgramUnnamed
 //    So too, on such a stick, a program of the record's set that stands
@@ -91,11 +122,13 @@
 //    that does not name it: that export removed what its note named, so this
 //    one came back since, or no note named it then (the note gone, then
 //    given again under its old id by a journal completed late).
+//    → TExportPlacing::unnoted
 //     MachineExportSticksJournals.AFullDiskAfterTheNoteWentGivesNoFalseReason
 // 6. Another export in the note: where the note names a later export of the
 //    set than the record knows (another working folder or computer, a copy
 //    of the stick), a file holding exactly the bytes the note names at one of
 //    its names is an earlier program of the set as well.
+//    → TExportPlacing::ForeignNoted
 //     MachineExportRecords.AnotherWorkingFoldersProgramsOfTheSameBytesAreTheOrdersEarlierSet
 //     MachineExportSticksTwoWorkingFolders.AnOrderSharedBetweenWorkingFoldersOrCopiedSticksLeavesNothingUnnamed
 //     MachineExportRecords.AProgramEditedBeforeTheOtherWorkingFoldersExportIsToldAsChanged
@@ -110,6 +143,8 @@
 //    it by an export that found them, and is taken before it: on a stick
 //    mounted again a copy of the same time of change may get back the number
 //    of the file written, and show the older record a very file.
+//    → TExportPlacing::FindTheSetNoRecordOfTheFolderKnows, SetStandingIn, VeryFileOnTheDiskWrittenTo
+//    → KeepsAllOf, TExportPlacing::TakeOverTheEarlierSet
 //     MachineExportSticksNumberedAnew.TheRecordThatKeepsAnotherRecordsProgramsKnowsTheEarlierSet
 //     MachineExportRecords.AFolderWhoseNoteWasDeletedTwiceLeavesNoEarlierProgram
 //     MachineExportSticksNumberedAnew.AnOrderExportedEachTimeAfterItsNoteWentLeavesNothingUnnamed
@@ -126,31 +161,37 @@
 //    program's bytes do not stand) is the set's too, and, as nothing vouches,
 //    goes only where the disk proves it the file written, else stays and is
 //    named.
+//    → SetStandingIn
 //     MachineExportStickCopies.TheCopysEarlierProgramsAreNamedAfterItsNoteWent
 //     MachineExportStickCopies.AStickAndItsCopyExportedIntoInTurnLeaveNothingUnnamed
 //    Only a working folder's own records make a program its own: one an
 //    export of it was to write, killed before its journal, is not (the
 //    other working folder may have written those names and bytes).
+//    → SetStandingIn
 //     MachineExportSticksTwoWorkingFolders.AnExportKilledBeforeItsJournalMakesNoProgramItsWorkingFoldersOwn
 // 8. A record of an earlier version of the program (no note, no stamps)
 //    knows its programs by name, size and check value alone.
+//    → KnownByItsBytesAlone, FileOf, TExportPlacing::ReadTheRecord
 //     MachineExportRecords.ARecordOfAnEarlierVersionKnowsItsProgramsByTheirBytes
 //
 // WHAT HAPPENS TO EACH FILE FOUND
 // - At a name the new set writes: replaced whole (temporary, then rename);
 //   a link there stops the export before anything changes; a disk too full
 //   leaves the earlier set as it was and says what is on it.
+//   → TExportPlacing::TakeTheStagedFiles, TJournalRun::PutProgramsInPlace
 //     MachineExportNames.ALinkAtAProgramsNameIsNeitherWrittenThroughNorReplaced
 //     MachineExportSet.AFullDiskAtTheThirdFileLeavesTheEarlierSetAsItWas
 //     MachineExportSticks.ANearlyFullStickNamesWhatIsReallyOnIt
-// - An earlier program proven the file written (rules 1-4, 6) that the new
+// - An earlier program proven the file written (rules 1-4, 6, 8) that the new
 //   set does not write: removed, and named (the first 20). A read-only one
 //   stops the export before anything changes.
+//   → TExportPlacing::TakeOverTheEarlierSet, TJournalRun::RemoveEarlierPrograms, EarlierFilesRemovedText
 //     MachineExportRecords.AnExportRemovesOnlyWhatItsSetWroteThereBefore
 //     MachineExportRecords.TheMessageNamesTheFirstTwentyRemovedFiles
 // - Of the written bytes but not proven the file: kept, and named as kept
 //   ("...不是输出时写的那个文件...") or as not in the note ("...说明文件
 //   .vetrix-exports 没有记着..."), again at every export while it stands.
+//   → TJournalRun::RemoveEarlierPrograms, EarlierProgramsKeptText, EarlierProgramsUnnotedText
 //     MachineExportRecords.ProgramsRenewedWithTheSameBytesAreRemovedOrNamed
 //     MachineExportSticksNumberedAnew.AnUnnotedProgramHandedItsOldNumberAgainStaysAndIsNamed
 // - Of other bytes (edited, replaced): the operator's; kept, named as
@@ -160,6 +201,8 @@
 //   Not named where another working folder's later export wrote or kept it,
 //   nor once it is gone; put back with exactly the bytes written, it is an
 //   earlier program again.
+//   → TExportPlacing::TakeOverTheEarlierSet, TJournalRun::NameWhatWasFoundChanged
+//   → TJournalRun::ChangedPutBackIsEarlierAgain
 //     MachineExportRecords.AProgramChangedSinceItWasWrittenStays
 //     MachineExportRecords.AnotherWorkingFoldersLaterProgramIsNotToldAsChanged
 //     MachineExportRecords.AProgramTheOtherWorkingFolderKeptAsACopyIsNotToldAsChanged
@@ -169,10 +212,12 @@
 //     MachineExportRecords.TheStartNamesTheEarlierProgramAKilledExportFoundChanged
 // - A name the new set writes leaves every other set's record, and so does a
 //   program gone from the folder.
+//   → TExportPlacing::NoteTheNewSet
 //     MachineExportRecords.ProgramsGoneFromTheFolderLeaveTheRecordAtTheNextExport
 // - Temporary files: those of this working folder's exports (its staging
 //   note or journal names the process) go; any other file of a temporary
 //   name stays, and is named.
+//   → ClearStaging, UnprovenTemporaries
 //     MachineExportRecords.TemporariesOfAnExportKilledBeforeItsJournalWaitForTheirFolderToComeBack
 //     MachineExportRecords.TemporariesNothingHereAccountsForStayAndAreNamed
 // - A plain file at a name of the set's own pattern ("<order>-<nnn>.gla",
@@ -186,6 +231,7 @@
 //   program the record or the note knows is that set's, and is not named.
 //   Bottero's outlines are numbered by a running counter, no order's own:
 //   its set has no pattern.
+//   → ProgramsNotProvenBeside, ProgramsNotProven, OfProgramNames
 //     MachineExportRecords.TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreNamedAtEveryExport
 //     MachineExportSticksTwoWorkingFolders.TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreNamedAtEveryExport
 //     MachineExportRecords.ASpareOlderThanTheRecordsMemoryLeavesNoProgramUnnamed
@@ -202,6 +248,7 @@
 // Names that differ only in case are one file: an order typed in another
 // case is the same set, its programs the same programs; an earlier program
 // whose name the new set takes in another case is not removed.
+//   → NamesIn, CaseFolded
 //     Disks/MachineExportSticksLetterCase.AnOrderTypedInAnotherCaseLeavesExactlyItsNewSet
 //     MachineExportSticksNumberedAnew.TheFolderTypedInAnotherCaseKeepsTheNewPrograms
 // An earlier program the record and the folder's note name in two cases is
@@ -211,12 +258,14 @@
 // removed under the other case. In a folder where no entry bears a letter
 // (cleared at the table), the disk cannot show how it takes case: there a
 // name the listing lacks holds nothing.
+//   → NamesIn, TNames::KinAt, TNames::Stands
 //     MachineExportSticksLetterCaseFound.AnEarlierProgramOfAnOrderInTwoCasesIsNotToldAsACopy
 //     MachineExportSticksLetterCaseFound.ANameNoEntryBearsIsNotReadAsTheFileRemovedUnderTheOtherCase
 //
 // STICKS AND COPIES
 // - The folder is known by its note's id wherever it is mounted, and one
 //   folder reached by a second path is the same folder.
+//   → TExportPlacing::KnowTheFolder, CanonicalFolder
 //     Disks/MachineExportSticks.AnOrdersProgramsAreKnownWhereverTheStickGoes
 //     MachineExportRecords.AFolderReachedByASecondMountPathIsTheSameFolder
 // - A journal is carried out on its own stick only (the device and the path
@@ -224,6 +273,7 @@
 //   another folder, and the stick whose note was cleared, copied off and
 //   back or reformatted is still its own. Another stick at the path takes
 //   its own exports meanwhile.
+//   → TJournalRun::FolderStandsAtItsPath, AnotherFolderAtThePath, JournalOfFolderHere, SameStickFolder
 //     MachineExportStickCopies.ASpareCopiedWholeTakesNoExportCutOffOnTheOtherStick
 //     MachineExportSticksJournals.AJournalEndsOnItsStickWhoseFolderLostItsNote
 //     Disks/MachineExportStickSwaps.TheOtherStickAtThePathTakesItsExportsWhileOneWaits
@@ -232,10 +282,12 @@
 //   standing tell its folder, but not those of the same names and bytes that
 //   an export of the same process cut off before its journal left in another
 //   folder at the path.
+//   → TemporaryOfJournalStands, JournalOfFolderHere
 //     MachineExportRecords.AWaitingExportIsNotCarriedOutInAnotherFolderHoldingTemporariesOfItsNamesAndBytes
 // - The temporaries of an export cut off before its journal go from their
 //   own stick only, whatever note its folder carries by then (deleted, or
 //   given anew by another export), and with them their staging note.
+//   → RemoveExportTemporaries, ClearStaging
 //     MachineExportSticksJournals.AnExportLeavesNoTemporaryOfOneCutOffBeforeItsJournalWhereTheNoteWent
 //     MachineExportSticksJournalsFound.TheNoteOfAnExportCutOffBeforeItsJournalGoesWithItsTemporaries
 //
@@ -243,12 +295,14 @@
 // - A journal is completed at the next start or before the next export into
 //   its folder, each step only where its ground still holds; what cannot be
 //   done is named, and the journal waits while its folder is away.
+//   → CompleteInterruptedExports, CompleteJournalsOfFolder, CompleteJournal, RunJournal, StillToDoText
 //     MachineExportRecords.TheNextExportIntoTheFolderCompletesAnInterruptedOne
 //     Disks/MachineExportSticks.AnExportCutOffAtAnyStepEndsWithTheNewSetWhenTheStickIsBack
 //     MachineExportRecords.AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove
 //   An export whose folder goes away while it looks at the earlier set gives
 //   up before anything changes: what it looked at after that seemed gone.
 //   Gone while it removes, the removal at hand meets it, whatever the file.
+//   → TExportPlacing::WriteTheJournal, TJournalRun::RemoveEarlierPrograms, TJournalRun::awayAt
 //     MachineExportRecords.AFolderPulledWhileAnEarlierProgramNotProvenOursIsLookedAtKeepsWhatIsStillToRemove
 //     MachineExportSticks.APullWhereNothingWasToBeRemovedListsNoEmptyHeading
 //     MachineExportRecords.AKilledExportAndWhatTheOperatorDidThenLeaveHisFilesAndNameWhatIsNotInPlace
@@ -256,9 +310,11 @@
 //   goes away while it puts its programs in place says that this export is
 //   not completed; a start or a later export completing it speaks of the
 //   export cut off before.
+//   → CompletionOf, TExportPlacing::CarryOutTheJournal
 //     MachineExportRecords.AnExportWhoseFolderGoesAwayTellsItIsThisExportNotAnEarlierOne
 // - A journal completed late writes its set into the note as the folder
 //   holds it then: the sets other exports put there meanwhile stay known.
+//   → TJournalRun::NoteNamesTheNewSet
 //     MachineExportSticksTwoWorkingFolders.AnExportCompletedLateKeepsTheOtherWorkingFoldersProgramsKnown
 //   Where the note names the journal's set under an export that is neither
 //   its own nor the one it replaces (the journal keeps which), another export
@@ -276,6 +332,8 @@
 //   bytes now, and that the note does not name (edited while the removal
 //   waited), it names as changed: the exports of the set name only what is
 //   of their pattern, and Bottero's outlines are of none.
+//   → Overtaken, TJournalRun::LookAtTheFolder, TJournalRun::TakeAwayWhatTheExportSinceOvertook
+//   → EarlierSetPutBack, TJournalRun::RemoveEarlierPrograms, TJournalRun::NameWhatWasFoundChanged
 //     MachineExportSticksTwoWorkingFolders.TheSameSheetsExportedAfterACutElsewhereAreNoEarlierSetPutBack
 //     MachineExportRecords.AnOutlineEditedWhileTheRemovalOfAnOvertakenExportWaitedIsNamedAtItsEnd
 //     MachineExportSticksTwoWorkingFolders.AnExportCutOffElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet
@@ -287,22 +345,26 @@
 //   program, or where it found one changed, that export may not have known
 //   (the note gone before it; Bottero's outlines, of no order's pattern),
 //   and the journal names it as kept or changed, as any journal does.
+//   → TheExportSincesOwn, NotedAsStanding
 //     MachineExportRecords.AJournalCompletedAfterTheOtherWorkingFoldersExportNamesWhatThatExportLeft
 //   Stopped where the disk refuses to take a file away, it names no program
 //   as to be put in place or as in place: what it still has to take away or
 //   remove (the refused file among them) is named as still to remove
 //   (OvertakenStillToDoText).
+//   → OvertakenStillToDoText, TJournalRun::takeAway
 //     MachineExportRecords.AnOvertakenJournalThatCannotTakeAFileAwayNamesItAsStillToRemove
 //     SimulatedDay.ExportFolders
 // - The earlier set put back (a backup copied in) after a cut: it stays
 //   whole, no new program stays beside it, and the reason is said only of
 //   names that held a program before.
+//   → EarlierSetPutBack, TJournalRun::KeepTheEarlierSetPutBack
 //     Disks/MachineExportSticks.TheOldSetPutBackAfterAKillGivesTheNewSetWhole
 //     MachineExportSticksJournals.ALargerSetCutOffBesideTheOldSetPutBackGivesNoFalseReason
 //     MachineExportSticksJournals.AnEarlierSetPutBackIsTheOrdersAtItsNextExport
 //   An earlier program the journal was to remove that holds other bytes now
 //   (edited while the removal waited) is no part of the set put back: it
 //   stays as his and is named as changed.
+//   → TJournalRun::KeepWhatWasPutBack
 //     MachineExportRecords.AnEarlierProgramEditedWhileTheRemovalWaitedIsNamedWhereItsSetIsTakenAsPutBack
 //     SimulatedDay.ExportFolders
 //   Of the set put back, the folder's note then names only what it named
@@ -311,6 +373,7 @@
 //   the note went, found by its bytes under rule 7 or known by no record)
 //   is left out of it, and the record keeps it as not in the note (rule 5):
 //   it stays, and is named so at every export while it stands.
+//   → TExportPlacing::VouchForWhatStandsAtTheNewNames, TJournalRun::KnowTheEarlierSetPutBack
 //     MachineExportStickCopies.AProgramStandingSinceTheNoteWentStaysAfterACopyAndACut
 //     MachineExportStickCopies.WhatStoodAtANameOfTheCutExportSinceTheNoteWentStays
 //   What stood at a name the cut export writes where neither the note nor
@@ -319,9 +382,11 @@
 //   export left out as changed, or saved there). His bytes back at the name
 //   are no earlier set put back: the file stays as his, told as kept at its
 //   name, and the cut export's set is completed around it.
+//   → TExportPlacing::VouchForWhatStandsAtTheNewNames, TJournalRun::KeepTheEarlierSetPutBack
 //     MachineExportRecords.TheOperatorsFileAtAProgramsNameIsNoEarlierProgramPutBackAfterACut
 // - The folder's note deleted while a journal waits: the journal ends, and
 //   the next export leaves exactly its own set.
+//   → JournalOfFolderHere, AnotherFolderAtThePath, TemporaryOfJournalStands, TJournalRun::NoteNamesTheNewSet
 //     MachineExportRecords.AJournalWaitingWhenTheFoldersNoteIsDeletedLeavesNothingBesideTheNextSet
 //     MachineExportSticksJournals.AJournalWhoseFoldersNoteWasDeletedIsCompletedThere
 //     MachineExportSticksLetterCaseFound.AJournalWaitingWhenTheNoteWentRemovesAnOrderTypedInAnotherCase

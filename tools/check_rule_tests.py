@@ -83,36 +83,36 @@ def closing_paren(text, at):
     return None
 
 
-def defined_functions(sources_dir):
-    """Every function defined under the folder: its name, and Class::name for a member defined outside its class."""
-    found = set()
-    for root, dirs, files in os.walk(sources_dir):
+def source_texts(folder, endings):
+    """The text of every file under the folder whose name ends in one of `endings`."""
+    for root, dirs, files in os.walk(folder):
         dirs.sort()
         for name in sorted(files):
-            if not name.endswith((".cpp", ".h", ".cc", ".hpp")):
+            if name.endswith(endings):
+                with open(os.path.join(root, name), encoding="utf-8", errors="replace") as f:
+                    yield f.read()
+
+
+def defined_functions(sources_dir):
+    """The name of every function defined under the folder (Class::name for a member defined outside its class)."""
+    found = set()
+    for text in source_texts(sources_dir, (".cpp", ".h", ".cc", ".hpp")):
+        text = without_comments(text)
+        for m in HEAD.finditer(text):
+            if set(m.group(1).split()) & NOT_A_TYPE:
                 continue
-            with open(os.path.join(root, name), encoding="utf-8", errors="replace") as f:
-                text = without_comments(f.read())
-            for m in HEAD.finditer(text):
-                if set(m.group(1).split()) & NOT_A_TYPE:
-                    continue
-                end = closing_paren(text, m.end() - 1)
-                if end is None or not BODY.match(text, end):
-                    continue
-                parts = m.group(2).split("::")
-                found.add("::".join(parts[-2:]))
+            end = closing_paren(text, m.end() - 1)
+            if end is None or not BODY.match(text, end):
+                continue
+            parts = m.group(2).split("::")
+            found.add("::".join(parts[-2:]))
     return found
 
 
 def defined_tests(tests_dir):
     found = set()
-    for root, dirs, files in os.walk(tests_dir):
-        dirs.sort()
-        for name in sorted(files):
-            if not name.endswith((".cpp", ".h")):
-                continue
-            with open(os.path.join(root, name), encoding="utf-8", errors="replace") as f:
-                found.update((m.group(1), m.group(2)) for m in DEFINED.finditer(f.read()))
+    for text in source_texts(tests_dir, (".cpp", ".h")):
+        found.update((m.group(1), m.group(2)) for m in DEFINED.finditer(text))
     return found
 
 

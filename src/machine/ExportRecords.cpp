@@ -56,7 +56,7 @@
 //   journal carries it), the stick the folder is on (as the journal keeps
 //   it) and the files of temporary names already there. A folder the export
 //   makes is noted by its stick once made, before the first temporary file.
-//   → BeginExportInto, StagingNoteText, WriteStagingNote
+//   → BeginExportInto, StagingNoteText, WriteStagingNote, GiveExportFolderItsNote
 //     MachineExportRecords.TemporariesOfAnExportKilledBeforeItsJournalGoWhateverTheFolderDisksClock
 //     MachineExportSticksJournalsFound.AnExportLeavesNoTemporaryOfOneKilledOnASpareCopiedWholeUnnamed
 //     MachineExportRecords.AFileNamedLikeATemporaryThereBeforeTheExportStays

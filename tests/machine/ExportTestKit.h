@@ -47,7 +47,7 @@
 #include "machine/MorningSun.h"
 #include "machine/NcNumbered.h"
 #include "machine/PathFormats.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 
 // Leaves the test out, saying why, where no stick image of the disk can be made here.

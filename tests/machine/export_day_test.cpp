@@ -57,7 +57,7 @@
 #include "machine/MorningSun.h"
 #include "machine/NcNumbered.h"
 #include "machine/PathFormats.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 
 #include "common/SimulatedDay.h"

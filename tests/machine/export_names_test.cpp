@@ -19,7 +19,7 @@
 #include "machine/Ivaco.h"
 #include "machine/MachineSheets.h"
 #include "machine/NcNumbered.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 
 namespace vetrix {

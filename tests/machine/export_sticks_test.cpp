@@ -46,7 +46,7 @@
 #include "machine/MorningSun.h"
 #include "machine/NcNumbered.h"
 #include "machine/PathFormats.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 
 #include "machine/ExportDay.h"

@@ -2494,9 +2494,8 @@ TEST(MachineExportSticksNumberedAnew, TheRecordOfWhichMostProgramsStandKnowsTheE
 // The formats whose programs are named by the order (or by the chosen name, which follows the order).
 std::vector<Format> FormatsNamedByTheOrder() {
   std::vector<Format> named;
-  for (const Format& f : Formats())
-    if (std::set<std::string>{"IVACO", "N-numbered NC", "CATCH", "MorningSun", "Champion", "Bottero"}.count(f.what))
-      named.push_back(f);
+  for (const Format& f : StickFormats())
+    if (!f.folderIsTheSet) named.push_back(f);
   return named;
 }
 

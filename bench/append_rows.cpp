@@ -19,7 +19,7 @@
 #include "optimiser/Data_Define.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/XlsxWriter.h"
 
 namespace {

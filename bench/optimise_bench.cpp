@@ -33,7 +33,7 @@
 #include "common/LayoutChecker.h"
 #include "optimiser/Cut_Best.h"
 #include "platform/Cores.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/Limits.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include "app/Application.h"
 #include "common/TempFolder.h"
 #include "orderdata/Use_Module.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 
 int main(int argc, char** argv) {
   using namespace vetrix;

@@ -23,7 +23,7 @@
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "platform/Convert.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 
 namespace vetrix::fuzz {
 

@@ -47,66 +47,21 @@ std::vector<std::string> Gone(const Holding& earlier, const Holding& later) {
 }
 
 std::vector<Format> Formats() {
-  return {
-      {"IVACO", false,
-       [](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s, TMachineJob j, int&) {
-         return w.ExportIvaco(f.string(), o, s, j);
-       },
-       [](const std::string& o, int n) { return IvacoFileName(o, n); }},
-      {"CATCH", false,
-       [](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s, TMachineJob j, int&) {
-         return w.ExportCatch(f.string(), o, s, j);
-       },
-       [](const std::string& o, int n) { return CatchFileName(o, n); }},
-      {"CATCH, straight cuts", false,
-       [](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s, TMachineJob j, int&) {
-         return w.ExportCatchVariant(f.string(), o, s, j);
-       },
-       [](const std::string& o, int n) { return CatchFileName(o, n); }},
-      {"MorningSun", false,
-       [](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s, TMachineJob j, int&) {
-         return w.ExportMorningSun(f.string(), o, s, j);
-       },
-       [](const std::string& o, int n) { return MorningSunFileName(o, n); }},
-      {"N-numbered NC", false,
-       [](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s, TMachineJob j, int&) {
-         return w.ExportNcNumbered(f.string(), o, s, j);
-       },
-       [](const std::string& o, int n) { return NcNumberedFileName(o, n); }},
-      {"comma NC", false,
-       [](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s, TMachineJob j, int&) {
-         return w.ExportNcComma(f.string(), o, s, j);
-       },
-       [](const std::string& o, int n) { return NcCommaFileName(o, n); }},
-      {"Champion", false,
-       [](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s, TMachineJob j, int&) {
-         return w.ExportChampion((f / (o + ".Sia")).string(), s, j);
-       },
-       [](const std::string& o, int n) { return ChampionFileName(o, n); }},
-      {"G-code", false,
-       [](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s, TMachineJob j, int&) {
-         return w.ExportGcode((f / o).string(), s, j);
-       },
-       [](const std::string& o, int n) {
-         return o + "_" + std::to_string(n) + "_1_2440_1830.g";
-       }},
-      {"Bottero", false,
-       [](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s, TMachineJob j,
-          int& counter) {
-         // The line's own words are not what this test is about.
-         w.BotteroLine = [](TBigpeice& sheet, const TSpecialShapes&, TMachineOutFlags&, int) {
-           sheet.BotteroText = "[P" + std::to_string(sheet.SheetNo) + "R" +
-                               std::to_string(static_cast<int>(sheet.SheetLength)) + "]";
-         };
-         return w.ExportBottero((f / (o + ".bot")).string(), s, j, counter);
-       },
-       [](const std::string& o, int n) { return o + std::to_string(n) + ".Dat"; }},
-      {"Eagle", true,
-       [](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s, TMachineJob j, int&) {
-         return w.ExportEagle(f.string(), o, s, j);
-       },
-       [](const std::string& o, int n) { return EagleFileName(o, n); }},
-  };
+  std::vector<Format> formats;
+  for (const test::TExportFormat& m : test::ExportFormats()) {
+    Run run = [&m](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s, TMachineJob j,
+                   int& counter) {
+      // The line's own words are not what these tests are about.
+      if (m.naming == test::TSetNaming::Outlines)
+        w.BotteroLine = [](TBigpeice& sheet, const TSpecialShapes&, TMachineOutFlags&, int) {
+          sheet.BotteroText = "[P" + std::to_string(sheet.SheetNo) + "R" +
+                              std::to_string(static_cast<int>(sheet.SheetLength)) + "]";
+        };
+      return m.run(w, m.file ? (f / m.file(o)).string() : f.string(), o, s, j, counter, false, 0, 0);
+    };
+    formats.push_back({m.what, m.naming == test::TSetNaming::Folder, run, m.program, &m});
+  }
+  return formats;
 }
 
 Holding PutOperatorFiles(const fs::path& folder, const Format& f) {
@@ -187,11 +142,14 @@ int ExportKilledAt(int k, const Format& f, TCut_Machine& writer, const fs::path&
   return WEXITSTATUS(status);
 }
 
+bool NamedAfterTheOrderAlone(const Format& f) {
+  return f.entry->naming == test::TSetNaming::OrderAlone && !f.entry->variant;
+}
+
 std::vector<Format> KindsOfSets() {
   std::vector<Format> kinds;
   for (const Format& f : Formats())
-    if (std::set<std::string>{"IVACO", "N-numbered NC", "Champion", "Bottero", "Eagle"}.count(f.what))
-      kinds.push_back(f);
+    if (f.entry->kindOfSet) kinds.push_back(f);
   return kinds;
 }
 
@@ -329,9 +287,7 @@ void LoseTheNote(NoteLost how, const Format& f, TCut_Machine& writer, const fs::
 std::vector<Format> StickFormats() {
   std::vector<Format> kinds;
   for (const Format& f : Formats())
-    if (std::set<std::string>{"IVACO", "N-numbered NC", "Champion", "Bottero", "Eagle", "CATCH", "MorningSun"}.count(
-            f.what))
-      kinds.push_back(f);
+    if (f.entry->kindOfSet || NamedAfterTheOrderAlone(f)) kinds.push_back(f);
   return kinds;
 }
 

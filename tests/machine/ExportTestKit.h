@@ -43,11 +43,12 @@
 #include "machine/ExportRecords.h"
 #include "machine/ExportRecordsParts.h"
 #include "machine/Ivaco.h"
+#include "machine/MachineFormats.h"
 #include "machine/MachineSheets.h"
 #include "machine/MorningSun.h"
 #include "machine/NcNumbered.h"
 #include "machine/PathFormats.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 
 // Leaves the test out, saying why, where no stick image of the disk can be made here.
@@ -85,8 +86,13 @@ struct Format {
   Run run;
   // A name of this format's kind for an order and a number, for look-alikes.
   std::function<std::string(const std::string& order, int n)> program;
+  // Its row of the formats' table.
+  const test::TExportFormat* entry;
 };
 
+// Every format of the table (MachineFormats.h), run as these tests run them:
+// order `order` into `folder`, Champion and Bottero to the file of the
+// order's name there, G-code under that name.
 std::vector<Format> Formats();
 
 // The operator's files of a folder that exports go into: look-alike names of
@@ -215,6 +221,10 @@ struct Plant {
   TCut_Machine writer{services};
   int counter = 0;
 };
+
+// The formats that name their programs after the order alone (not a
+// variant of another's set): CATCH and MorningSun.
+bool NamedAfterTheOrderAlone(const Format& f);
 
 // The formats whose sets differ in kind: programs by order (two name forms),
 // by the chosen name, with outline files beside them, and the folder's set.

@@ -14,7 +14,7 @@
 #include "common/TempFolder.h"
 #include "machine/Bottero.h"
 #include "machine/Cut_Machine.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 #include "shapes/OutlinePreparation.h"
 

@@ -15,7 +15,7 @@
 #include "machine/Catch.h"
 #include "machine/Cut_Machine.h"
 #include "machine/MachineSheets.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 
 namespace vetrix {

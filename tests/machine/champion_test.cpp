@@ -11,7 +11,7 @@
 #include "common/TempFolder.h"
 #include "machine/Champion.h"
 #include "machine/Cut_Machine.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 #include "shapes/Geometry.h"
 #include "shapes/OutlinePreparation.h"

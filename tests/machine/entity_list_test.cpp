@@ -11,7 +11,7 @@
 #include "machine/Cut_Machine.h"
 #include "machine/EntityList.h"
 #include "machine/MachineSheets.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 
 namespace vetrix {

@@ -57,7 +57,7 @@
 #include "machine/MorningSun.h"
 #include "machine/NcNumbered.h"
 #include "machine/PathFormats.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 
 #include "common/SimulatedDay.h"
@@ -76,7 +76,7 @@ using namespace exporttest;
 std::vector<Format> DayFormats() {
   std::vector<Format> formats = KindsOfSets();
   for (const Format& f : Formats())
-    if (std::string(f.what) == "CATCH" || std::string(f.what) == "MorningSun") formats.push_back(f);
+    if (NamedAfterTheOrderAlone(f)) formats.push_back(f);
   return formats;
 }
 

@@ -17,9 +17,10 @@
 #include "machine/Eagle.h"
 #include "machine/ExportRecords.h"
 #include "machine/Ivaco.h"
+#include "machine/MachineFormats.h"
 #include "machine/MachineSheets.h"
 #include "machine/NcNumbered.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 
 namespace vetrix {
@@ -89,33 +90,24 @@ void PlainBotteroLine(TCut_Machine& w) {
   };
 }
 
+// The formats whose sets differ in kind, each exporting order "A" (Champion
+// and Bottero to the file of that name in the folder).
 std::vector<Format> Formats() {
-  return {
-      {"IVACO",
-       [](TCut_Machine& w, const std::string& f, TBigpeiceLink* s, TMachineJob j, int&, bool range, int first,
-          int last) { return w.ExportIvaco(f, "A", s, j, range, first, last); },
-       IvacoFileName("A", 2)},
-      {"N-numbered NC",
-       [](TCut_Machine& w, const std::string& f, TBigpeiceLink* s, TMachineJob j, int&, bool, int, int) {
-         return w.ExportNcNumbered(f, "A", s, j);
-       },
-       NcNumberedFileName("A", 2)},
-      {"Champion",
-       [](TCut_Machine& w, const std::string& f, TBigpeiceLink* s, TMachineJob j, int&, bool range, int first,
-          int last) { return w.ExportChampion(f + "/A.Sia", s, j, range, first, last); },
-       ChampionFileName("A", 2)},
-      {"Bottero",
-       [](TCut_Machine& w, const std::string& f, TBigpeiceLink* s, TMachineJob j, int& counter, bool range,
-          int first, int last) {
-         PlainBotteroLine(w);
-         return w.ExportBottero(f + "/A.bot", s, j, counter, range, first, last);
-       },
-       "A.bot"},
-      {"Eagle",
-       [](TCut_Machine& w, const std::string& f, TBigpeiceLink* s, TMachineJob j, int&, bool range, int first,
-          int last) { return w.ExportEagle(f, "A", s, j, range, first, last); },
-       EagleFileName("F", 2)},
-  };
+  std::vector<Format> formats;
+  for (const test::TExportFormat& m : test::ExportFormats()) {
+    if (!m.kindOfSet) continue;
+    auto run = [&m](TCut_Machine& w, const std::string& f, TBigpeiceLink* s, TMachineJob j, int& counter,
+                    bool range, int first, int last) {
+      if (m.naming == test::TSetNaming::Outlines) PlainBotteroLine(w);
+      return m.run(w, m.file ? f + "/" + m.file("A") : f, "A", s, j, counter, range, first, last);
+    };
+    // Bottero's program is its line file; Eagle names its programs after the folder.
+    const std::string second = m.naming == test::TSetNaming::Outlines ? m.file("A")
+                               : m.naming == test::TSetNaming::Folder ? m.program("F", 2)
+                                                                       : m.program("A", 2);
+    formats.push_back({m.what, run, second});
+  }
+  return formats;
 }
 
 // The same export into an empty folder of the same name, with no record.

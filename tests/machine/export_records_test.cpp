@@ -47,7 +47,7 @@
 #include "machine/MorningSun.h"
 #include "machine/NcNumbered.h"
 #include "machine/PathFormats.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 
 #include "machine/ExportDay.h"
@@ -2393,6 +2393,7 @@ TEST(MachineExportRecords, AFolderAtTheNotesNameHoldsUpNoExport) {
 // is named as changed (it was left unnamed: Bottero's outlines are of no
 // order's pattern, so no export names it after).
 TEST(MachineExportRecords, AnEarlierProgramEditedWhileTheRemovalWaitedIsNamedWhereItsSetIsTakenAsPutBack) {
+  if (!exportday::CanMount()) GTEST_SKIP() << "a refused change is played by a mount, which needs root";
   using exportday::Act;
   const int bottero = exportday::FormatIndex("Bottero");
   auto step = [&](Act act, int order, int work, int result, int k) {
@@ -2540,6 +2541,7 @@ TEST(MachineExportRecords, AnOutlineEditedWhileTheRemovalOfAnOvertakenExportWait
 // place; the file left standing is named as still to remove (it was named as
 // a new program not yet in place, or in place).
 TEST(MachineExportRecords, AnOvertakenJournalThatCannotTakeAFileAwayNamesItAsStillToRemove) {
+  if (!exportday::CanMount()) GTEST_SKIP() << "a refused change is played by a mount, which needs root";
   using exportday::Act;
   const int bottero = exportday::FormatIndex("Bottero");
   auto step = [&](Act act, int order, int work, int result, int k) {

@@ -46,7 +46,7 @@
 #include "machine/MorningSun.h"
 #include "machine/NcNumbered.h"
 #include "machine/PathFormats.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 
 #include "machine/ExportDay.h"
@@ -2494,9 +2494,8 @@ TEST(MachineExportSticksNumberedAnew, TheRecordOfWhichMostProgramsStandKnowsTheE
 // The formats whose programs are named by the order (or by the chosen name, which follows the order).
 std::vector<Format> FormatsNamedByTheOrder() {
   std::vector<Format> named;
-  for (const Format& f : Formats())
-    if (std::set<std::string>{"IVACO", "N-numbered NC", "CATCH", "MorningSun", "Champion", "Bottero"}.count(f.what))
-      named.push_back(f);
+  for (const Format& f : StickFormats())
+    if (!f.folderIsTheSet) named.push_back(f);
   return named;
 }
 

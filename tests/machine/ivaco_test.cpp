@@ -13,7 +13,7 @@
 #include "machine/Cut_Machine.h"
 #include "machine/Ivaco.h"
 #include "optimiser/RunFixture.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 #include "shapes/Geometry.h"
 #include "shapes/OutlinePreparation.h"

@@ -9,7 +9,7 @@
 #include "common/TempFolder.h"
 #include "machine/Cut_Machine.h"
 #include "machine/MorningSun.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 #include "shapes/Geometry.h"
 #include "shapes/OutlinePreparation.h"

@@ -18,7 +18,7 @@
 #include "machine/Cut_Machine.h"
 #include "machine/MachineOut.h"
 #include "machine/PathFormats.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 #include "shapes/Geometry.h"
 #include "shapes/OutlinePreparation.h"

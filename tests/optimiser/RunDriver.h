@@ -9,7 +9,7 @@
 
 #include "common/LayoutChecker.h"
 #include "optimiser/Cut_Best.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 
 namespace vetrix::testrun {
 

@@ -10,7 +10,7 @@
 #include "RunDriver.h"
 #include "common/LayoutChecker.h"
 #include "optimiser/Cut_Best.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/NumberText.h"
 
 // Orders on limited stock and on remainder-store sheets. Every feasible order

@@ -11,7 +11,7 @@
 #include "RunDriver.h"
 #include "common/LayoutChecker.h"
 #include "optimiser/Cut_Best.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "shapes/Combin_Shape.h"
 
 namespace vetrix {

@@ -22,7 +22,7 @@
 #include "orderdata/Tables.h"
 #include "orderdata/Use_Module.h"
 #include "platform/Database.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 
 namespace vetrix {
 namespace {

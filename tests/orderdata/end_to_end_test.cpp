@@ -6,7 +6,7 @@
 #include "optimiser/Cut_Best.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 
 namespace vetrix {
 namespace {

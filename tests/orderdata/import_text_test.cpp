@@ -11,7 +11,7 @@
 #include "common/TempFolder.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "common/TestPaths.h"
 
 namespace vetrix {

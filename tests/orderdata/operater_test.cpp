@@ -10,7 +10,7 @@
 #include "platform/Convert.h"
 #include "orderdata/Use_Module.h"
 #include "results/Graph_Control.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 
 namespace vetrix {
 namespace {

@@ -8,7 +8,7 @@
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "orderdata/WorkSheetCommands.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 
 namespace vetrix {
 namespace {

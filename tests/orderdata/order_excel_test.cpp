@@ -15,7 +15,7 @@
 #include "orderdata/Use_Module.h"
 #include "platform/Convert.h"
 #include "platform/Database.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/NumberText.h"
 #include "platform/XlsxWriter.h"
 #include "common/TestPaths.h"

@@ -10,7 +10,7 @@
 #include "common/TempFolder.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 
 namespace vetrix {
 namespace {

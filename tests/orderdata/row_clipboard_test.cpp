@@ -4,7 +4,7 @@
 #include "app/Application.h"
 #include "orderdata/RowClipboard.h"
 #include "orderdata/Use_Module.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/ValueRules.h"
 
 namespace vetrix {

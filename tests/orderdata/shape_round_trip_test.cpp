@@ -9,7 +9,7 @@
 #include "orderdata/Operater.h"
 #include "orderdata/Shape_Operater.h"
 #include "orderdata/Use_Module.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "shapes/Brimlight_Shape.h"
 
 namespace vetrix {

@@ -5,7 +5,7 @@
 #include "orderdata/Operater.h"
 #include "orderdata/Shape_Operater.h"
 #include "orderdata/Use_Module.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 
 namespace vetrix {
 namespace {

@@ -10,7 +10,7 @@
 #include "orderdata/Tables.h"
 #include "orderdata/Use_Module.h"
 #include "platform/Database.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 #include "common/TestPaths.h"
 

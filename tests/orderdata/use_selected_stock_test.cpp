@@ -6,7 +6,7 @@
 #include "orderdata/Operater.h"
 #include "orderdata/UseSelectedStock.h"
 #include "orderdata/Use_Module.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 
 namespace vetrix {
 namespace {

@@ -15,7 +15,7 @@
 #include "orderdata/Operater.h"
 #include "orderdata/UseSelectedStock.h"
 #include "orderdata/Use_Module.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/NumberText.h"
 #include "platform/ValueRules.h"
 #include "platform/XlsxWriter.h"

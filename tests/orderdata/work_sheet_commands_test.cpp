@@ -5,7 +5,7 @@
 #include "common/TempFolder.h"
 #include "platform/Language.h"
 #include "orderdata/WorkSheetCommands.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 
 namespace vetrix {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/Convert.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 #include "shapes/Brimlight_Shape.h"

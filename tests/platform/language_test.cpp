@@ -2,7 +2,7 @@
 
 #include "common/TempFolder.h"
 #include "platform/Language.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 #include "common/TestPaths.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TempFolder.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 #include "platform/WorkFolder.h"
 

@@ -14,7 +14,7 @@
 #include "app/Application.h"
 #include "optimiser/Cut_Best.h"
 #include "optimiser/RunFixture.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "results/Graph_Control.h"
 
 namespace vetrix::testresult {

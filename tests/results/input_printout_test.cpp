@@ -13,7 +13,7 @@
 #include "common/TempFolder.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "results/InputPrintout.h"
 #include "shapes/TextFlow.h"
 

@@ -5,7 +5,7 @@
 
 #include "common/TempFolder.h"
 #include "orderdata/InputSettings.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "results/Label_Data.h"
 
 namespace vetrix {

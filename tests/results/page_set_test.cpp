@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "common/TempFolder.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 #include "shapes/PolygonShapes.h"
 

@@ -7,7 +7,7 @@
 #include "app/Application.h"
 #include "orderdata/Shape_Operater.h"
 #include "orderdata/Use_Module.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "shapebuild/Shape_Cad.h"
 #include "shapebuild/FakeShapeForm.h"
 

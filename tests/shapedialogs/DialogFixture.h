@@ -4,6 +4,7 @@
 // and the helpers that press buttons and type keys as the operator does.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -23,7 +25,7 @@
 #include "orderdata/Operater.h"
 #include "orderdata/Shape_Operater.h"
 #include "orderdata/Use_Module.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "shapes/Brimlight_Shape.h"
 #include "shapedialogs/ShapeDialog.h"
 #include "shapedialogs/ShapeGrid.h"
@@ -261,6 +263,39 @@ class DialogFixture : public ::testing::Test, protected ShapeDialogProgram {
   }
 
   int inputShown = 0;
+};
+
+// A dialog of class D open on screen, with the operator's clicks on its
+// controls. D is the dialog's own class, or TShapeDialog where a test opens
+// dialogs of several kinds (Open<TCadCircle>()).
+template <class D>
+class OpenDialogFixture : public DialogFixture {
+ protected:
+  template <class Shown = D>
+  Shown& Open() {
+    auto d = std::make_unique<Shown>(context);
+    Shown& ref = *d;
+    dialog = std::move(d);
+    dialog->show();
+    return ref;
+  }
+  // A click on the radio button's circle (radioAt: where it is in the button).
+  void ClickRadio(const char* name) {
+    QTest::mouseClick(qobject_cast<QRadioButton*>(dialog->Control(name)), Qt::LeftButton, {}, radioAt);
+  }
+  void ClickBox(const char* name) {
+    QTest::mouseClick(qobject_cast<QCheckBox*>(dialog->Control(name)), Qt::LeftButton, {}, QPoint(8, 12));
+  }
+  bool Enabled(const char* name) { return dialog->Control(name)->isEnabled(); }
+  // Enter in the field `from`: the name of the control that has the focus then.
+  std::string Enter(const char* from) {
+    QLineEdit* e = EditOf(*dialog, from);
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_Return);
+    return dialog->focusWidget()->objectName().toStdString();
+  }
+  QPoint radioAt{8, 10};
+  std::unique_ptr<D> dialog;
 };
 
 }  // namespace vetrix::test

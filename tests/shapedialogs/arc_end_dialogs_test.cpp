@@ -19,14 +19,8 @@
 namespace vetrix::test {
 namespace {
 
-class ArcEndDialogTest : public DialogFixture {
+class ArcEndDialogTest : public OpenDialogFixture<TShapeDialog> {
  protected:
-  template <class D>
-  TShapeDialog& Open() {
-    dialog = std::make_unique<D>(context);
-    dialog->show();
-    return *dialog;
-  }
   std::string Enter(TShapeDialog& d, const char* from) {
     QLineEdit* e = EditOf(d, from);
     e->setFocus();
@@ -72,7 +66,6 @@ class ArcEndDialogTest : public DialogFixture {
       EXPECT_EQ(services.LastMessage(), message) << edit << " " << typed;
     }
   }
-  std::unique_ptr<TShapeDialog> dialog;
 };
 
 TEST_F(ArcEndDialogTest, OneArcCornerOnEitherSide) {

@@ -19,14 +19,8 @@
 namespace vetrix::test {
 namespace {
 
-class ArcDialogTest : public DialogFixture {
+class ArcDialogTest : public OpenDialogFixture<TShapeDialog> {
  protected:
-  template <class D>
-  TShapeDialog& Open() {
-    dialog = std::make_unique<D>(context);
-    dialog->show();
-    return *dialog;
-  }
   std::string Enter(TShapeDialog& d, const char* from) {
     QLineEdit* e = EditOf(d, from);
     e->setFocus();
@@ -47,7 +41,6 @@ class ArcDialogTest : public DialogFixture {
     ASSERT_FALSE(app.SpecialShapes.empty());
     EXPECT_EQ(JudgeChainAndExtent(*app.SpecialShapes.back()), "");
   }
-  std::unique_ptr<TShapeDialog> dialog;
 };
 
 TEST_F(ArcDialogTest, ConcaveCornersDesignAddAndFollowTheirBoxes) {

@@ -11,20 +11,7 @@
 namespace vetrix::test {
 namespace {
 
-class ChordDialogTest : public DialogFixture {
- protected:
-  TCadChord& Open() {
-    dialog = std::make_unique<TCadChord>(context);
-    dialog->show();
-    return *dialog;
-  }
-  void ClickRadio(const char* name) {
-    QTest::mouseClick(qobject_cast<QRadioButton*>(dialog->Control(name)), Qt::LeftButton, {},
-                      QPoint(8, 10));
-  }
-  bool Enabled(const char* name) { return dialog->Control(name)->isEnabled(); }
-  std::unique_ptr<TCadChord> dialog;
-};
+class ChordDialogTest : public OpenDialogFixture<TCadChord> {};
 
 TEST_F(ChordDialogTest, DefaultsDesignTheGlassAndReachTheOrder) {
   TCadChord& d = Open();

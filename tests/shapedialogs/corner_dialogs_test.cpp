@@ -14,18 +14,7 @@
 namespace vetrix::test {
 namespace {
 
-class CornerDialogTest : public DialogFixture {
- protected:
-  template <class D>
-  D& Open() {
-    auto d = std::make_unique<D>(context);
-    D& ref = *d;
-    dialog = std::move(d);
-    dialog->show();
-    return ref;
-  }
-  std::unique_ptr<TShapeDialog> dialog;
-};
+class CornerDialogTest : public OpenDialogFixture<TShapeDialog> {};
 
 TEST_F(CornerDialogTest, DefaultsDesignTheGlassAndAddItToTheOrder) {
   struct Case {

@@ -36,26 +36,11 @@
 namespace vetrix::test {
 namespace {
 
-class DialogDoorsTest : public DialogFixture {
+class DialogDoorsTest : public OpenDialogFixture<TShapeDialog> {
  public:
-  template <class D>
-  D& Open() {
-    auto d = std::make_unique<D>(context);
-    D& ref = *d;
-    dialog = std::move(d);
-    dialog->show();
-    return ref;
-  }
+  using OpenDialogFixture::Open;
 
  protected:
-  void ClickRadio(const char* name) {
-    QTest::mouseClick(qobject_cast<QRadioButton*>(dialog->Control(name)), Qt::LeftButton, {},
-                      QPoint(8, 10));
-  }
-  void ClickBox(const char* name) {
-    QTest::mouseClick(qobject_cast<QCheckBox*>(dialog->Control(name)), Qt::LeftButton, {},
-                      QPoint(8, 12));
-  }
   // Puts the text on the clipboard and pastes it into the emptied field with Ctrl+V.
   void Paste(const char* edit, const char* text) {
     QLineEdit* e = EditOf(*dialog, edit);
@@ -71,7 +56,6 @@ class DialogDoorsTest : public DialogFixture {
     Click(*dialog, "Button3");
     return services.LastMessage();
   }
-  std::unique_ptr<TShapeDialog> dialog;
 };
 
 // ---------------------------------------------------------------- item 1

@@ -11,20 +11,7 @@
 namespace vetrix::test {
 namespace {
 
-class EchelonDialogTest : public DialogFixture {
- protected:
-  TCadEchelon& Open() {
-    dialog = std::make_unique<TCadEchelon>(context);
-    dialog->show();
-    return *dialog;
-  }
-  void ClickRadio(const char* name) {
-    QTest::mouseClick(qobject_cast<QRadioButton*>(dialog->Control(name)), Qt::LeftButton, {},
-                      QPoint(8, 10));
-  }
-  bool Enabled(const char* name) { return dialog->Control(name)->isEnabled(); }
-  std::unique_ptr<TCadEchelon> dialog;
-};
+class EchelonDialogTest : public OpenDialogFixture<TCadEchelon> {};
 
 TEST_F(EchelonDialogTest, DefaultsDesignTheGlassAndARowReachesTheOrder) {
   TCadEchelon& d = Open();

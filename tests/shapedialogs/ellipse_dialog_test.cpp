@@ -12,15 +12,7 @@
 namespace vetrix::test {
 namespace {
 
-class EllipseDialogTest : public DialogFixture {
- protected:
-  TCadEllipse& Open() {
-    dialog = std::make_unique<TCadEllipse>(context);
-    dialog->show();
-    return *dialog;
-  }
-  std::unique_ptr<TCadEllipse> dialog;
-};
+class EllipseDialogTest : public OpenDialogFixture<TCadEllipse> {};
 
 TEST_F(EllipseDialogTest, DesignsBothPlacementsAndAddsTheShapeToTheOrder) {
   TCadEllipse& d = Open();

@@ -12,30 +12,14 @@
 namespace vetrix::test {
 namespace {
 
-class HolePatternDialogTest : public DialogFixture {
+class HolePatternDialogTest : public OpenDialogFixture<TShapeDialog> {
  protected:
-  template <class D>
-  D& Open() {
-    auto d = std::make_unique<D>(context);
-    d->show();
-    D& ref = *d;
-    dialog = std::move(d);
-    return ref;
-  }
-  std::string Enter(const char* from) {
-    QLineEdit* e = EditOf(*dialog, from);
-    e->setFocus();
-    QTest::keyClick(e, Qt::Key_Return);
-    return dialog->focusWidget()->objectName().toStdString();
-  }
   std::string Edges() {
     std::string s;
     for (const char* e : {"Edit1", "Edit2", "Edit3", "Edit4"})
       s += (s.empty() ? "" : " ") + Text(*dialog, e);
     return s;
   }
-  bool Enabled(const char* name) { return dialog->Control(name)->isEnabled(); }
-  std::unique_ptr<TShapeDialog> dialog;
 };
 
 TEST_F(HolePatternDialogTest, GridHolesDesignTheirEdgesAndReachTheOrder) {

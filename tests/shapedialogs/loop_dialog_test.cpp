@@ -8,15 +8,7 @@
 namespace vetrix::test {
 namespace {
 
-class LoopDialogTest : public DialogFixture {
- protected:
-  TCadLoop& Open() {
-    dialog = std::make_unique<TCadLoop>(context);
-    dialog->show();
-    return *dialog;
-  }
-  std::unique_ptr<TCadLoop> dialog;
-};
+class LoopDialogTest : public OpenDialogFixture<TCadLoop> {};
 
 TEST_F(LoopDialogTest, DefaultsAndTheFullRingDesignTheirGlassAndReachTheOrder) {
   TCadLoop& d = Open();

@@ -11,20 +11,7 @@
 namespace vetrix::test {
 namespace {
 
-class ParallelogramDialogTest : public DialogFixture {
- protected:
-  TCadParallelogram& Open() {
-    dialog = std::make_unique<TCadParallelogram>(context);
-    dialog->show();
-    return *dialog;
-  }
-  void ClickRadio(const char* name) {
-    QTest::mouseClick(qobject_cast<QRadioButton*>(dialog->Control(name)), Qt::LeftButton, {},
-                      QPoint(8, 10));
-  }
-  bool Enabled(const char* name) { return dialog->Control(name)->isEnabled(); }
-  std::unique_ptr<TCadParallelogram> dialog;
-};
+class ParallelogramDialogTest : public OpenDialogFixture<TCadParallelogram> {};
 
 TEST_F(ParallelogramDialogTest, DefaultsDesignTheGlassAndAGroundRowReachesTheOrder) {
   TCadParallelogram& d = Open();

@@ -17,24 +17,8 @@
 namespace vetrix::test {
 namespace {
 
-class PieDialogTest : public DialogFixture {
+class PieDialogTest : public OpenDialogFixture<TCadPie> {
  protected:
-  TCadPie& Open() {
-    dialog = std::make_unique<TCadPie>(context);
-    dialog->show();
-    return *dialog;
-  }
-  void ClickRadio(const char* name) {
-    QTest::mouseClick(qobject_cast<QRadioButton*>(dialog->Control(name)), Qt::LeftButton, {},
-                      QPoint(8, 10));
-  }
-  bool Enabled(const char* name) { return dialog->Control(name)->isEnabled(); }
-  std::string Enter(const char* from) {
-    QLineEdit* e = EditOf(*dialog, from);
-    e->setFocus();
-    QTest::keyClick(e, Qt::Key_Return);
-    return dialog->focusWidget()->objectName().toStdString();
-  }
   // Types a ganged sector of radius 1000 and adds it to the order.
   void AddGanged(const char* angle, const char* count, const char* spacing, const char* direction) {
     TCadPie& d = *dialog;
@@ -45,7 +29,6 @@ class PieDialogTest : public DialogFixture {
     ClickRadio(direction);
     Click(d, "Button1");
   }
-  std::unique_ptr<TCadPie> dialog;
 };
 
 constexpr const char* kAcross = "RadioButton3";

@@ -11,19 +11,9 @@
 namespace vetrix::test {
 namespace {
 
-class PolygonDialogTest : public DialogFixture {
+class PolygonDialogTest : public OpenDialogFixture<TCadSameSide> {
  protected:
-  TCadSameSide& Open() {
-    dialog = std::make_unique<TCadSameSide>(context);
-    dialog->show();
-    return *dialog;
-  }
-  void ClickRadio(const char* name) {
-    QTest::mouseClick(qobject_cast<QRadioButton*>(dialog->Control(name)), Qt::LeftButton, {},
-                      QPoint(8, 16));
-  }
-  bool Enabled(const char* name) { return dialog->Control(name)->isEnabled(); }
-  std::unique_ptr<TCadSameSide> dialog;
+  PolygonDialogTest() { radioAt = QPoint(8, 16); }
 };
 
 TEST_F(PolygonDialogTest, DefaultPentagonDesignsItsGlassAndReachesTheOrder) {

@@ -12,20 +12,7 @@
 namespace vetrix::test {
 namespace {
 
-class QuadrangleDialogTest : public DialogFixture {
- protected:
-  TCadQuadrangle& Open() {
-    dialog = std::make_unique<TCadQuadrangle>(context);
-    dialog->show();
-    return *dialog;
-  }
-  void ClickRadio(const char* name) {
-    QTest::mouseClick(qobject_cast<QRadioButton*>(dialog->Control(name)), Qt::LeftButton, {},
-                      QPoint(8, 10));
-  }
-  bool Enabled(const char* name) { return dialog->Control(name)->isEnabled(); }
-  std::unique_ptr<TCadQuadrangle> dialog;
-};
+class QuadrangleDialogTest : public OpenDialogFixture<TCadQuadrangle> {};
 
 TEST_F(QuadrangleDialogTest, DefaultsDesignTheGlassAndReachTheOrder) {
   TCadQuadrangle& d = Open();

@@ -13,18 +13,9 @@
 namespace vetrix::test {
 namespace {
 
-class RoundRectangleDialogTest : public DialogFixture {
+class RoundRectangleDialogTest : public OpenDialogFixture<TCADRoundRectangle> {
  protected:
-  TCADRoundRectangle& Open() {
-    dialog = std::make_unique<TCADRoundRectangle>(context);
-    dialog->show();
-    return *dialog;
-  }
-  void ClickRadio(const char* name) {
-    QTest::mouseClick(qobject_cast<QRadioButton*>(dialog->Control(name)), Qt::LeftButton, {},
-                      QPoint(8, 15));
-  }
-  std::unique_ptr<TCADRoundRectangle> dialog;
+  RoundRectangleDialogTest() { radioAt = QPoint(8, 15); }
 };
 
 TEST_F(RoundRectangleDialogTest, DefaultsDesignTheGlassAndReachTheOrder) {

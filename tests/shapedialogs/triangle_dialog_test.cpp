@@ -12,24 +12,7 @@
 namespace vetrix::test {
 namespace {
 
-class TriangleDialogTest : public DialogFixture {
- protected:
-  TCadTriangle& Open() {
-    dialog = std::make_unique<TCadTriangle>(context);
-    dialog->show();
-    return *dialog;
-  }
-  void ClickRadio(const char* name) {
-    QTest::mouseClick(qobject_cast<QRadioButton*>(dialog->Control(name)), Qt::LeftButton, {},
-                      QPoint(8, 10));
-  }
-  void ClickBox(const char* name) {
-    QTest::mouseClick(qobject_cast<QCheckBox*>(dialog->Control(name)), Qt::LeftButton, {},
-                      QPoint(8, 12));
-  }
-  bool Enabled(const char* name) { return dialog->Control(name)->isEnabled(); }
-  std::unique_ptr<TCadTriangle> dialog;
-};
+class TriangleDialogTest : public OpenDialogFixture<TCadTriangle> {};
 
 TEST_F(TriangleDialogTest, DefaultsDesignTheGlassAndARowReachesTheOrder) {
   TCadTriangle& d = Open();

@@ -7,7 +7,7 @@
 
 #include "common/TempFolder.h"
 #include "app/Application.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "ui/Startup.h"
 
 namespace vetrix::test {

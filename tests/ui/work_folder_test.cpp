@@ -25,7 +25,7 @@
 #include "machine/Cut_Machine.h"
 #include "machine/ExportRecords.h"
 #include "machine/MachineSheets.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 #include "platform/WorkFolder.h"
 #include "ui/InputData.h"

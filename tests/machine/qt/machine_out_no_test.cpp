@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "machine/qt/MachineOutNo.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/qt/NumberEdit.h"
 
 namespace vetrix {

@@ -11,7 +11,7 @@
 #include "machine/AccessCode.h"
 #include "machine/qt/MachinePara.h"
 #include "machine/qt/PasswordDlg.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/Language.h"
 #include "platform/NumberText.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "optimiser/RunFixture.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "results/List_Pages.h"
 #include "results/PageSet.h"
 #include "results/ResultFixture.h"

@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/qt/NumberEdit.h"
 
 namespace vetrix {

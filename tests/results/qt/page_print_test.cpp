@@ -5,7 +5,7 @@
 
 #include "common/SamplePage.h"
 #include "common/TempFolder.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "results/qt/QtPagePrinter.h"
 
 namespace vetrix {

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <numbers>
 
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "results/qt/QtPagePrinter.h"
 #include "platform/qt/QtPageCanvas.h"
 #include "results/List_Pages.h"

@@ -1,4 +1,4 @@
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 
 namespace vetrix {
 

@@ -16,7 +16,7 @@
 #include "machine/Cut_Machine.h"
 #include "machine/ExportRecords.h"
 #include "machine/MachineSheets.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "platform/TextFile.h"
 #include "shapes/MachineFormats.h"
 

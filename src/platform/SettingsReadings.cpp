@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -268,34 +269,35 @@ bool RussianVowel(char32_t c) { return std::u32string_view(U"аеиоуыэюя�
 // § № « » – —) stands where people put it (25°, (°C), ±2, 3 µm, (µm), m²). The
 // bytes of hanzi read in these pages make runs of capitals, signs and
 // letters of mixed case, and so almost never such text.
-constexpr const char* kOtherPages[] = {"CP1250", "CP1251", "CP1252", "CP1254"};
 
 }  // namespace
 
-bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex, bool signsAlone) {
+bool ReadsAsTextOfCodePage(std::string_view bytes, const TOtherCodePage& page, bool signsAlone) {
   // Each page's characters of the bytes 80–FF (0: none), made once: a
   // converter opened for every text would cost more than the rest.
   static const auto tables = [] {
-    std::array<std::array<char32_t, 128>, 4> t{};
-    for (int p = 0; p < 4; ++p)
+    std::array<std::array<char32_t, 128>, std::size(kOtherCodePages)> t{};
+    for (size_t p = 0; p < std::size(kOtherCodePages); ++p)
       for (int b = 0; b < 128; ++b) {
         std::string text;
-        const std::u32string one = CharsetToUtf8(std::string(1, static_cast<char>(0x80 + b)), kOtherPages[p], text)
-                                              ? Utf8CodePoints(text)
-                                              : std::u32string{};
+        const std::u32string one =
+            CharsetToUtf8(std::string(1, static_cast<char>(0x80 + b)), kOtherCodePages[p].judgedAs, text)
+                ? Utf8CodePoints(text)
+                : std::u32string{};
         t[p][b] = one.size() == 1 ? one[0] : 0;
       }
     return t;
   }();
+  const auto& table = tables[static_cast<size_t>(&page - std::begin(kOtherCodePages))];
   std::u32string cps;
   cps.reserve(bytes.size());
   for (const char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
-    const char32_t c = b < 0x80 ? b : tables[pageIndex][b - 0x80];
+    const char32_t c = b < 0x80 ? b : table[b - 0x80];
     if (c == 0) return false;
     cps.push_back(c);
   }
-  const bool russian = pageIndex == 1;
+  const bool russian = page.script == PageScript::Cyrillic;
   auto letter = [&](char32_t c) { return c < 0x80 ? std::isalpha(static_cast<int>(c)) != 0 : russian ? RussianLetter(c) : LatinPageLetter(c); };
   auto upper = [&](char32_t c) { return c < 0x80 ? std::isupper(static_cast<int>(c)) != 0 : russian ? RussianUpper(c) : LatinUpper(c); };
   bool beyond = false, longWord = !russian;
@@ -353,6 +355,11 @@ bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex, bool signsAlon
   return beyond ? longWord : signsAlone;
 }
 
+bool ReadsAsTextOfAnotherCountry(std::string_view bytes) {
+  return std::any_of(std::begin(kOtherCodePages), std::end(kOtherCodePages),
+                     [&](const TOtherCodePage& page) { return page.windows && ReadsAsTextOfCodePage(bytes, page); });
+}
+
 
 }  // namespace settings_text
 
@@ -368,9 +375,7 @@ bool SettingsReadingDoubtful(std::string_view utf8) {
     const std::string_view value = eq == std::string_view::npos ? utf8 : utf8.substr(eq + 1);
     if (std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
       const std::string bytes = Utf8ToGb18030(value);
-      if (!IsValidUtf8(bytes))
-        for (int page = 0; page < 4; ++page)
-          if (ReadsAsTextOfCodePage(bytes, page)) return true;
+      if (!IsValidUtf8(bytes) && ReadsAsTextOfAnotherCountry(bytes)) return true;
     }
   }
   const std::u32string cps = Utf8CodePoints(utf8);
@@ -388,20 +393,17 @@ bool SettingsReadingDoubtful(std::string_view utf8) {
 std::optional<std::string> SettingsTextMisread(std::string_view utf8) {
   if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
     return std::nullopt;
-  // The pages of the Windows of Western, Central European, Cyrillic and
-  // Turkish countries, and Latin-1 and Latin-9 of Linux editors, each with its
-  // characters of the bytes 80–FF; a byte a page lacks is read as the control
-  // character of its value (what Windows and Latin-1 make of it).
-  static constexpr std::pair<const char*, int> kPages[] = {
-      {"CP1252", 2}, {"ISO-8859-1", 2}, {"ISO-8859-15", 2}, {"CP1250", 0}, {"CP1251", 1}, {"CP1254", 3}};
+  // Each page of other countries with its characters of the bytes 80–FF; a
+  // byte a page lacks is read as the control character of its value (what
+  // Windows and Latin-1 make of it).
   static const auto bytesOf = [] {
-    std::array<std::vector<std::pair<char32_t, char>>, std::size(kPages)> t;
-    for (size_t p = 0; p < std::size(kPages); ++p) {
+    std::array<std::vector<std::pair<char32_t, char>>, std::size(kOtherCodePages)> t;
+    for (size_t p = 0; p < std::size(kOtherCodePages); ++p) {
       for (int b = 0x80; b < 0x100; ++b) {
         std::string text;
         const std::u32string one =
-            CharsetToUtf8(std::string(1, static_cast<char>(b)), kPages[p].first, text) ? Utf8CodePoints(text)
-                                                                                         : std::u32string{};
+            CharsetToUtf8(std::string(1, static_cast<char>(b)), kOtherCodePages[p].name, text) ? Utf8CodePoints(text)
+                                                                                                 : std::u32string{};
         t[p].emplace_back(one.size() == 1 ? one[0] : static_cast<char32_t>(b), static_cast<char>(b));
       }
       std::sort(t[p].begin(), t[p].end());
@@ -410,7 +412,7 @@ std::optional<std::string> SettingsTextMisread(std::string_view utf8) {
   }();
   const std::u32string cps = Utf8CodePoints(utf8);
   std::optional<std::string> found;
-  for (size_t p = 0; p < std::size(kPages); ++p) {
+  for (size_t p = 0; p < std::size(kOtherCodePages); ++p) {
     std::string bytes;
     bool fits = true;
     for (const char32_t c : cps) {
@@ -431,7 +433,7 @@ std::optional<std::string> SettingsTextMisread(std::string_view utf8) {
     // Text as that page's people write it (Größe, Łódź, Скорость) is theirs,
     // and so is English with a unit's sign (620°C, 380 µm): the hanzi its
     // bytes make in GB18030 (620癈) are no text anybody wrote there.
-    if (ReadsAsTextOfCodePage(bytes, kPages[p].second, true)) return std::nullopt;
+    if (ReadsAsTextOfCodePage(bytes, kOtherCodePages[p], true)) return std::nullopt;
     std::string back;
     if (IsValidUtf8(bytes)) back = bytes;
     else if (IsValidGb18030(bytes)) back = Gb18030ToUtf8(bytes);

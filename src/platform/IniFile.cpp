@@ -61,9 +61,14 @@
 //        SettingsFiles.ABigEndianUnicodeLineBegunByAMarkAndCutInsideAUnitIsNamedAsWritten.
 //  2. An 8-bit line is read in UTF-8, GB18030 or Big5 (a last line cut inside
 //     a character too: IniFile.TheEncodingIsDecidedForTheWholeFile). Each
-//     reading is weighed by how far it is from text people write: a rare
-//     hanzi, a hanzi between ASCII letters, Simplified and Traditional forms
-//     in one word, a sign or letter no writer puts there
+//     reading is weighed by how far it is from text people write (Distance,
+//     SettingsReadings.cpp), the sum of one vote for each character: a
+//     control character (AsciiVote); a C1 control, a letter of a script no
+//     writer uses here, a Greek or Russian word of fewer than three letters
+//     (LetterVote); a sign of maths, kana, Hangul, private use (BlockVote); a
+//     rare hanzi, a hanzi between ASCII letters, a letter left over after a
+//     hanzi (HanziVote); Simplified and Traditional forms in one word
+//     (MixedFormsVote)
 //     (IniFile.LinesThatAreNoSettingReadAlikeWhateverTheExitWritesAroundThem,
 //     SettingsFiles.FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed,
 //     SettingsFiles.LanguageTextsBesideALineEchoedOntoAFileOfBig5ReadAsWritten).
@@ -103,13 +108,19 @@
 //     A file an editor saved while the program ran gets only the values the
 //     operator changed in the program, onto the file as it stands, at that
 //     save and every later one; a key it gave again, or wrote so that it is
-//     not read, is named at that exit as at the next start.
+//     not read, is named at that exit as at the next start. Every window's
+//     start and exit go through one owner (TSettingsFileOwner,
+//     SettingsFileOwner.cpp), which takes what the window would write
+//     unchanged as the values left untouched.
+//     SettingsFileOwner.AnEditorsSaveWhileTheWindowIsOpenStandsBesideTheOperatorsChange,
 //     SettingsFiles.AKeyTheProgramCannotReadWrittenWhileItRunsIsNamedAtTheExitAndKept,
 //     SettingsFiles/EditWhileRunning.*,
 //     LabelLayoutDialog.AnEditorsSaveWhileTheDialogIsOpenStandsAfterTheProgramCloses.
 //  5. A key of the program given twice is read from its last usable line;
 //     the others are named. A key under another section, in Traditional
-//     characters, or on a line whose reading may not be what was written is
+//     characters, or on a line whose reading may not be what was written
+//     (a value typed on a Windows of another country: the pages of
+//     kOtherCodePages, SettingsReadings.h, the one table of them) is
 //     named, kept, and not read. SettingsFiles.EveryLineIsReadAsWrittenOrNamedAndTheExitKeepsItReadable,
 //     SettingsFiles.AValueTypedOnAWindowsOfAnotherCountryIsNamedNotTakenAsHanzi;
 //     language.ini's texts so: LanguageTable.TextsThatMayNotReadAsWrittenAreNamedAndNotUsed.
@@ -146,7 +157,9 @@
 //     SettingsFiles.AFileWhoseRewriteWouldReadOtherwiseIsLeftAsItIsAndNamed.
 //  8. An unreadable access code line keeps the machine parameters locked,
 //     and so does one cut short (inside its key or its code); the start
-//     names the line with the lock.
+//     names the line with the lock. This rule lives with the machine's
+//     settings, not here: ReadMachineIni and MachineIniCodeLine in
+//     src/machine/MachineIni.cpp.
 //     MachineSettings.ACodeLineThatCannotBeReadLocksAndMendedByHandIsInForce,
 //     MachineSettings.ACodeLineCutShortKeepsTheParametersLockedAndIsNamed,
 //     SettingsFiles.ACodeLineThatCannotBeReadIsNamedWithTheLockAndHowToSetTheCodeAgain,

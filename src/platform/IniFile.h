@@ -70,7 +70,7 @@ class TIniFile {
   // fails. A spoilt file (SpoiledLines) is left as it is; so is a file whose
   // bytes would not read back to the same lines (WritesBackAlike), with a
   // message saying so.
-  // Once KeepAsUntouched was called, a file saved on disk since Load read it
+  // Once its owner started it (TSettingsFileOwner), a file saved on disk since Load read it
   // (an editor's save, a shell's append while the program runs) is not
   // written over: the values of the program's keys set since, where they
   // differ from the untouched ones, are written onto the file as it stands
@@ -82,10 +82,6 @@ class TIniFile {
   // what is on disk then, and keeps the disk's values under the ones the
   // program did not change (a dialog that saves its boxes twice).
   bool Save(std::string* error = nullptr, std::vector<std::string>* told = nullptr);
-  // The values of the program's section `written` holds are what the program
-  // writes where the operator changed nothing (the values read, written as
-  // the program writes them): the values Save takes as changed are the others.
-  void KeepAsUntouched(const TIniFile& written);
   // The bytes Save writes.
   std::string FileBytes() const;
   // Whether the bytes Save writes read back, at the next start, to the very
@@ -155,6 +151,13 @@ class TIniFile {
   const std::vector<UnreadLine>& UnreadLines() const { return unread_; }
 
  private:
+  friend class TSettingsFileOwner;
+  // The values of the program's section `written` holds are what the program
+  // writes where the operator changed nothing (the values read, written as
+  // the program writes them): the values Save takes as changed are the others.
+  // Only the owner of the file's start and exit takes them.
+  void KeepAsUntouched(const TIniFile& written);
+
   struct Entry {
     std::string key;     // empty for a line that is not key=value (comment, blank)
     std::string value;   // the whole line when key is empty

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -91,94 +92,128 @@ bool LatinLetter(char32_t c) { return (c >= 0xC0 && c <= 0x17F && c != 0xD7 && c
 bool Ideograph(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
 
 
-// How far a reading of a line is from what people write: 0 for text as
-// people type it (emoji and ㎡ included); 1 for each rare character (an
-// ideograph outside the common sets, a hanzi between two ASCII letters as in
-// "f眉r" or before a single one as in "溫h", a Greek or Russian letter
-// outside a word, kana, Hangul, a rare sign); kNoSense for each character
-// no writer of settings files produces (private use, control characters,
-// letters of other scripts), which `noSense` tells when given.
+namespace {
+
+// ---- the votes of Distance --------------------------------------------------
+// Each weighs one character of a reading: 0 where people write it, 1 for a
+// rare one, kNoSense for one no writer of settings files puts down.
+
+// A control character of ASCII but the tab: UTF-16 text read as 8-bit bytes
+// makes them (后 is "\x0E" "T" in big-endian).
+int AsciiVote(char32_t c) { return c < 0x20 && c != '\t' ? kNoSense : 0; }
+
+bool Greek(char32_t x) { return (x >= 0x391 && x <= 0x3A9 && x != 0x3A2) || (x >= 0x3AC && x <= 0x3CE); }
+bool Cyrillic(char32_t x) { return x >= 0x400 && x <= 0x45F; }
+bool AsciiLetter(char32_t x) { return x < 0x80 && std::isalpha(static_cast<int>(x)); }
+
+// A letter or sign of U+0080 to U+1FFF: the signs of Latin-1 (° ± µ ² × ½ «
+// » ÷) and Latin letters (für, señal, Łódź, ø 6 mm) as people write them. A
+// Greek letter alone among ASCII, no letter before it, is a sign people
+// write (Φ6, Δ=2, 3 μm); the bytes of another encoding make one beside
+// other characters of their own, or glued after a letter (B位 of GB18030
+// reads Bλ in UTF-8). Greek and Russian words of three letters at least are
+// words, shorter runs rare. The C1 controls, the soft hyphen and the letters
+// of other scripts no writer puts down.
+int LetterVote(const std::u32string& cps, size_t i) {
+  const char32_t c = cps[i];
+  const char32_t before = i > 0 ? cps[i - 1] : 0, after = i + 1 < cps.size() ? cps[i + 1] : 0;
+  if (c < 0xA0 || c == 0xAD) return kNoSense;
+  if (c <= 0xBF || c == 0xD7 || c == 0xF7 || LatinLetter(c)) return 0;
+  if (Greek(c) && (i == 0 || (before < 0x80 && !AsciiLetter(before))) && (i + 1 == cps.size() || after < 0x80))
+    return 0;
+  if (!Greek(c) && !Cyrillic(c)) return kNoSense;
+  // The letters of one script on both sides of `i`, itself included.
+  const auto inScript = Greek(c) ? Greek : Cyrillic;
+  size_t from = i, to = i;
+  while (from > 0 && inScript(cps[from - 1])) --from;
+  while (to + 1 < cps.size() && inScript(cps[to + 1])) ++to;
+  return to - from + 1 >= 3 ? 0 : 1;
+}
+
+// A character from U+2000 on that is no hanzi, by its block: punctuation,
+// letterlike signs, numbers in circles, shapes, CJK punctuation, ㈠ ㎡ ㎜,
+// full-width forms, variation selectors (❤️) and emoji as people write them
+// (℃ № → ① ■ ☎ ✓ ⭐); signs of maths, box drawing, kana, bopomofo and Hangul
+// rare; ㊣ ㏒ ㏑ rare too, no signs of settings text: they are what a GBK ± ￡
+// ‰ (`±0.5 mm`, cmd's echo onto a file of Big5) reads as in Big5, as Big5's
+// own ± reads as a sign of maths in GB18030. Private use, U+FFFD and the rest
+// no writer puts down.
+int BlockVote(char32_t c) {
+  if (c <= 0x206F) return 0;
+  if ((c >= 0x2100 && c <= 0x21FF) || (c >= 0x2460 && c <= 0x24FF) || (c >= 0x25A0 && c <= 0x27BF) ||
+      (c >= 0x2B00 && c <= 0x2BFF))
+    return 0;
+  if (c >= 0x2200 && c <= 0x259F) return 1;
+  if (c >= 0x3000 && c <= 0x303F) return 0;
+  if (c >= 0x3040 && c <= 0x312F) return 1;
+  if (c == 0x32A3 || c == 0x33D2 || c == 0x33D1) return 1;
+  if (c >= 0x3200 && c <= 0x33FF) return 0;
+  if (c >= 0xAC00 && c <= 0xD7A3) return 1;
+  if ((c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFF01 && c <= 0xFFEF) || (c >= 0x1F000 && c <= 0x1FAFF)) return 0;
+  return kNoSense;
+}
+
+// A hanzi: rare where it is outside the common set; one between two ASCII
+// letters or digits ("f眉r") is rare again. A single Latin letter glued after
+// it (溫h) is rare: GB18030 read as UTF-8 makes it, the second byte of a
+// rarer hanzi (婧玥 is E6 BA AB 68) left over where UTF-8 took its first
+// byte into a character. UTF-16 units are whole characters: there the
+// letter is its writer's (旂p), and where a UTF-16 line glued onto 8-bit
+// text starts must not turn on it.
+int HanziVote(const std::u32string& cps, size_t i, const Hanzi& h, CommonSet common, ReadFrom source) {
+  const char32_t before = i > 0 ? cps[i - 1] : 0, after = i + 1 < cps.size() ? cps[i + 1] : 0;
+  int d = (CommonIdeograph(h, common) ? 0 : 1) + (AsciiAlnum(before) && AsciiAlnum(after) ? 1 : 0);
+  if (source == ReadFrom::Bytes && AsciiLetter(after) && !(i + 2 < cps.size() && AsciiAlnum(cps[i + 2]))) d += 1;
+  return d;
+}
+
+// Simplified and Traditional forms do not mix within a word: the bytes of
+// one encoding read in another make such runs (便龄 in UTF-8 reads 渚块緞 in
+// GB18030); the run is rare once, at its last hanzi. A Traditional form is a
+// frequent hanzi of Big5 that GB2312 lacks; the rarer ones it lacks are no
+// forms of either (珺 of a name stands beside 滢). Counting every hanzi of
+// GB18030 as its own, a name mixes them as its writer chose (崃玥: 玥 is no
+// form of another hanzi, yet GB2312 lacks it), and Big5 holds no Simplified
+// form to mix, so such a count would weigh against GB18030 alone.
+class MixedFormsVote {
+ public:
+  int operator()(const std::u32string& cps, size_t i, const Hanzi& h, CommonSet common) {
+    if (i == 0 || !Ideograph(cps[i - 1])) simplified_ = traditional_ = false;
+    simplified_ = simplified_ || (h.gb && !h.big5);
+    traditional_ = traditional_ || (h.big5First && !h.gb);
+    const bool last = i + 1 == cps.size() || !Ideograph(cps[i + 1]);
+    return last && simplified_ && traditional_ && common != CommonSet::GbOwn ? 1 : 0;
+  }
+
+ private:
+  bool simplified_ = false, traditional_ = false;  // in the run of hanzi so far
+};
+
+}  // namespace
+
+// How far a reading of a line is from what people write: the sum of its
+// characters' votes (AsciiVote, LetterVote, BlockVote, HanziVote,
+// MixedFormsVote). 0 for text as people type it (emoji and ㎡ included);
+// `noSense`, when given, tells whether a character no writer of settings
+// files produces was among them.
 int Distance(std::string_view utf8, CommonSet common, bool* noSense, ReadFrom source) {
   const std::u32string cps = Utf8CodePoints(utf8);
   int d = 0;
   if (noSense) *noSense = false;
-  auto none = [&] {
-    if (noSense) *noSense = true;
-    return kNoSense;
-  };
-  auto greek = [](char32_t x) { return (x >= 0x391 && x <= 0x3A9 && x != 0x3A2) || (x >= 0x3AC && x <= 0x3CE); };
-  auto cyrillic = [](char32_t x) { return x >= 0x400 && x <= 0x45F; };
-  auto asciiLetter = [](char32_t x) { return x < 0x80 && std::isalpha(static_cast<int>(x)); };
-  // The letters of one script on both sides of `i`, itself included.
-  auto word = [&](size_t i, auto inScript) {
-    size_t from = i, to = i;
-    while (from > 0 && inScript(cps[from - 1])) --from;
-    while (to + 1 < cps.size() && inScript(cps[to + 1])) ++to;
-    return to - from + 1;
-  };
-  bool simplified = false, traditional = false;  // in the run of ideographs so far
+  MixedFormsVote mixedForms;
   for (size_t i = 0; i < cps.size(); ++i) {
     const char32_t c = cps[i];
-    const char32_t before = i > 0 ? cps[i - 1] : 0, after = i + 1 < cps.size() ? cps[i + 1] : 0;
-    if (!Ideograph(before)) simplified = traditional = false;
-    // A control character of ASCII but the tab: UTF-16 text read as 8-bit
-    // bytes makes them (后 is "\x0E" "T" in big-endian).
+    int vote = 0;
     if (c < 0x80) {
-      if (c < 0x20 && c != '\t') d += none();
-      continue;
-    }
-    if (c < 0xA0 || c == 0xFFFD || c == 0xAD) d += none();
-    else if (c <= 0xBF || c == 0xD7 || c == 0xF7) continue;  // signs: ° ± µ ² × ½ « » ÷
-    else if (LatinLetter(c)) continue;  // für, señal, Łódź, ø 6 mm
-    // A Greek letter alone among ASCII, no letter before it, is a sign
-    // people write (Φ6, Δ=2, 3 μm); the bytes of another encoding make one
-    // beside other characters of their own, or glued after a letter (B位 of
-    // GB18030 reads Bλ in UTF-8).
-    else if (greek(c) && (i == 0 || (before < 0x80 && !asciiLetter(before))) && (i + 1 == cps.size() || after < 0x80))
-      continue;
-    else if (greek(c) || cyrillic(c)) d += word(i, greek(c) ? +greek : +cyrillic) >= 3 ? 0 : 1;
-    else if (c < 0x2000) d += none();
-    else if (c <= 0x206F) continue;                                 // spaces, joiners, general punctuation
-    else if ((c >= 0x2100 && c <= 0x21FF) || (c >= 0x2460 && c <= 0x24FF) || (c >= 0x25A0 && c <= 0x27BF) ||
-             (c >= 0x2B00 && c <= 0x2BFF))
-      continue;                                                     // ℃ № → ① ■ ☎ ✓ ⭐
-    else if (c >= 0x2200 && c <= 0x259F) d += 1;                    // maths, box drawing
-    else if (c >= 0x3000 && c <= 0x303F) continue;                  // CJK punctuation
-    else if (c >= 0x3040 && c <= 0x30FF) d += 1;                    // kana
-    else if (c >= 0x3100 && c <= 0x312F) d += 1;                    // bopomofo
-    // ㊣ ㏒ ㏑ are no signs of settings text: they are what a GBK ± ￡ ‰
-    // (`±0.5 mm`, cmd's echo onto a file of Big5) reads as in Big5, as Big5's
-    // own ± reads as a sign of maths in GB18030.
-    else if (c == 0x32A3 || c == 0x33D2 || c == 0x33D1) d += 1;
-    else if (c >= 0x3200 && c <= 0x33FF) continue;                  // ㈠ ㎡ ㎜
-    else if (Ideograph(c)) {
+      vote = AsciiVote(c);
+    } else if (Ideograph(c)) {
       const Hanzi h = Classify(c);
-      d += (CommonIdeograph(h, common) ? 0 : 1) + (AsciiAlnum(before) && AsciiAlnum(after) ? 1 : 0);
-      // A single Latin letter glued after a hanzi (溫h): GB18030 read as
-      // UTF-8 makes it, the second byte of a rarer hanzi (婧玥 is E6 BA AB 68)
-      // left over where UTF-8 took its first byte into a character. UTF-16
-      // units are whole characters: there the letter is its writer's (旂p),
-      // and where a UTF-16 line glued onto 8-bit text starts must not turn
-      // on it.
-      if (source == ReadFrom::Bytes && asciiLetter(after) && !(i + 2 < cps.size() && AsciiAlnum(cps[i + 2]))) d += 1;
-      // Simplified and Traditional forms do not mix within a word: the
-      // bytes of one encoding read in another make such runs (便龄 in UTF-8
-      // reads 渚块緞 in GB18030). A Traditional form is a frequent hanzi of
-      // Big5 that GB2312 lacks; the rarer ones it lacks are no forms of
-      // either (珺 of a name stands beside 滢). Counting every hanzi of
-      // GB18030 as its own, a name mixes them as its writer chose (崃玥:
-      // 玥 is no form of another hanzi, yet GB2312 lacks it), and Big5
-      // holds no Simplified form to mix, so such a count would weigh
-      // against GB18030 alone.
-      simplified = simplified || (h.gb && !h.big5);
-      traditional = traditional || (h.big5First && !h.gb);
-      if (!Ideograph(after) && simplified && traditional && common != CommonSet::GbOwn) d += 1;
+      vote = HanziVote(cps, i, h, common, source) + mixedForms(cps, i, h, common);
+    } else {
+      vote = c < 0x2000 ? LetterVote(cps, i) : BlockVote(c);
     }
-    else if (c >= 0xAC00 && c <= 0xD7A3) d += 1;                    // Hangul
-    else if (c >= 0xFE00 && c <= 0xFE0F) continue;                  // variation selectors (❤️)
-    else if (c >= 0xFF01 && c <= 0xFFEF) continue;                  // full-width forms
-    else if (c >= 0x1F000 && c <= 0x1FAFF) continue;                // emoji
-    else d += none();
+    if (vote >= kNoSense && noSense) *noSense = true;
+    d += vote;
   }
   return d;
 }
@@ -268,34 +303,35 @@ bool RussianVowel(char32_t c) { return std::u32string_view(U"аеиоуыэюя�
 // § № « » – —) stands where people put it (25°, (°C), ±2, 3 µm, (µm), m²). The
 // bytes of hanzi read in these pages make runs of capitals, signs and
 // letters of mixed case, and so almost never such text.
-constexpr const char* kOtherPages[] = {"CP1250", "CP1251", "CP1252", "CP1254"};
 
 }  // namespace
 
-bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex, bool signsAlone) {
+bool ReadsAsTextOfCodePage(std::string_view bytes, const TOtherCodePage& page, bool signsAlone) {
   // Each page's characters of the bytes 80–FF (0: none), made once: a
   // converter opened for every text would cost more than the rest.
   static const auto tables = [] {
-    std::array<std::array<char32_t, 128>, 4> t{};
-    for (int p = 0; p < 4; ++p)
+    std::array<std::array<char32_t, 128>, std::size(kOtherCodePages)> t{};
+    for (size_t p = 0; p < std::size(kOtherCodePages); ++p)
       for (int b = 0; b < 128; ++b) {
         std::string text;
-        const std::u32string one = CharsetToUtf8(std::string(1, static_cast<char>(0x80 + b)), kOtherPages[p], text)
-                                              ? Utf8CodePoints(text)
-                                              : std::u32string{};
+        const std::u32string one =
+            CharsetToUtf8(std::string(1, static_cast<char>(0x80 + b)), kOtherCodePages[p].judgedAs, text)
+                ? Utf8CodePoints(text)
+                : std::u32string{};
         t[p][b] = one.size() == 1 ? one[0] : 0;
       }
     return t;
   }();
+  const auto& table = tables[static_cast<size_t>(&page - std::begin(kOtherCodePages))];
   std::u32string cps;
   cps.reserve(bytes.size());
   for (const char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
-    const char32_t c = b < 0x80 ? b : tables[pageIndex][b - 0x80];
+    const char32_t c = b < 0x80 ? b : table[b - 0x80];
     if (c == 0) return false;
     cps.push_back(c);
   }
-  const bool russian = pageIndex == 1;
+  const bool russian = page.script == PageScript::Cyrillic;
   auto letter = [&](char32_t c) { return c < 0x80 ? std::isalpha(static_cast<int>(c)) != 0 : russian ? RussianLetter(c) : LatinPageLetter(c); };
   auto upper = [&](char32_t c) { return c < 0x80 ? std::isupper(static_cast<int>(c)) != 0 : russian ? RussianUpper(c) : LatinUpper(c); };
   bool beyond = false, longWord = !russian;
@@ -353,6 +389,11 @@ bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex, bool signsAlon
   return beyond ? longWord : signsAlone;
 }
 
+bool ReadsAsTextOfAnotherCountry(std::string_view bytes) {
+  return std::any_of(std::begin(kOtherCodePages), std::end(kOtherCodePages),
+                     [&](const TOtherCodePage& page) { return page.windows && ReadsAsTextOfCodePage(bytes, page); });
+}
+
 
 }  // namespace settings_text
 
@@ -368,9 +409,7 @@ bool SettingsReadingDoubtful(std::string_view utf8) {
     const std::string_view value = eq == std::string_view::npos ? utf8 : utf8.substr(eq + 1);
     if (std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
       const std::string bytes = Utf8ToGb18030(value);
-      if (!IsValidUtf8(bytes))
-        for (int page = 0; page < 4; ++page)
-          if (ReadsAsTextOfCodePage(bytes, page)) return true;
+      if (!IsValidUtf8(bytes) && ReadsAsTextOfAnotherCountry(bytes)) return true;
     }
   }
   const std::u32string cps = Utf8CodePoints(utf8);
@@ -388,20 +427,17 @@ bool SettingsReadingDoubtful(std::string_view utf8) {
 std::optional<std::string> SettingsTextMisread(std::string_view utf8) {
   if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
     return std::nullopt;
-  // The pages of the Windows of Western, Central European, Cyrillic and
-  // Turkish countries, and Latin-1 and Latin-9 of Linux editors, each with its
-  // characters of the bytes 80–FF; a byte a page lacks is read as the control
-  // character of its value (what Windows and Latin-1 make of it).
-  static constexpr std::pair<const char*, int> kPages[] = {
-      {"CP1252", 2}, {"ISO-8859-1", 2}, {"ISO-8859-15", 2}, {"CP1250", 0}, {"CP1251", 1}, {"CP1254", 3}};
+  // Each page of other countries with its characters of the bytes 80–FF; a
+  // byte a page lacks is read as the control character of its value (what
+  // Windows and Latin-1 make of it).
   static const auto bytesOf = [] {
-    std::array<std::vector<std::pair<char32_t, char>>, std::size(kPages)> t;
-    for (size_t p = 0; p < std::size(kPages); ++p) {
+    std::array<std::vector<std::pair<char32_t, char>>, std::size(kOtherCodePages)> t;
+    for (size_t p = 0; p < std::size(kOtherCodePages); ++p) {
       for (int b = 0x80; b < 0x100; ++b) {
         std::string text;
         const std::u32string one =
-            CharsetToUtf8(std::string(1, static_cast<char>(b)), kPages[p].first, text) ? Utf8CodePoints(text)
-                                                                                         : std::u32string{};
+            CharsetToUtf8(std::string(1, static_cast<char>(b)), kOtherCodePages[p].name, text) ? Utf8CodePoints(text)
+                                                                                                 : std::u32string{};
         t[p].emplace_back(one.size() == 1 ? one[0] : static_cast<char32_t>(b), static_cast<char>(b));
       }
       std::sort(t[p].begin(), t[p].end());
@@ -410,7 +446,7 @@ std::optional<std::string> SettingsTextMisread(std::string_view utf8) {
   }();
   const std::u32string cps = Utf8CodePoints(utf8);
   std::optional<std::string> found;
-  for (size_t p = 0; p < std::size(kPages); ++p) {
+  for (size_t p = 0; p < std::size(kOtherCodePages); ++p) {
     std::string bytes;
     bool fits = true;
     for (const char32_t c : cps) {
@@ -431,7 +467,7 @@ std::optional<std::string> SettingsTextMisread(std::string_view utf8) {
     // Text as that page's people write it (Größe, Łódź, Скорость) is theirs,
     // and so is English with a unit's sign (620°C, 380 µm): the hanzi its
     // bytes make in GB18030 (620癈) are no text anybody wrote there.
-    if (ReadsAsTextOfCodePage(bytes, kPages[p].second, true)) return std::nullopt;
+    if (ReadsAsTextOfCodePage(bytes, kOtherCodePages[p], true)) return std::nullopt;
     std::string back;
     if (IsValidUtf8(bytes)) back = bytes;
     else if (IsValidGb18030(bytes)) back = Gb18030ToUtf8(bytes);

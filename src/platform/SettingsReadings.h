@@ -47,10 +47,31 @@ size_t Utf8CutTail(std::string_view line);
 // Alike for GB18030.
 size_t Gb18030CutTail(std::string_view line);
 
-// Whether bytes read in a Windows code page of another country (0 to 3 of
-// kOtherPages) are text as its people write it. `signsAlone`: ASCII text
+// The code pages of other countries whose text a line of a settings file may
+// hold, or a language text may have been misread through: the pages of the
+// Windows of Western, Central European, Cyrillic and Turkish countries, and
+// Latin-1 and Latin-9 of Linux editors. The one table every reader of them
+// reads.
+enum class PageScript { Latin, Cyrillic };
+struct TOtherCodePage {
+  const char* name;      // the converter's name
+  PageScript script;     // whose words its text is made of
+  const char* judgedAs;  // the Windows page whose characters tell whether its bytes are text (ReadsAsTextOfCodePage)
+  bool windows;          // a Windows page its people type values in (ReadsAsTextOfAnotherCountry)
+};
+inline constexpr TOtherCodePage kOtherCodePages[] = {
+    {"CP1252", PageScript::Latin, "CP1252", true},      {"ISO-8859-1", PageScript::Latin, "CP1252", false},
+    {"ISO-8859-15", PageScript::Latin, "CP1252", false}, {"CP1250", PageScript::Latin, "CP1250", true},
+    {"CP1251", PageScript::Cyrillic, "CP1251", true},   {"CP1254", PageScript::Latin, "CP1254", true},
+};
+
+// Whether bytes read in `page` (a row of kOtherCodePages, through the page it
+// is judged as) are text as its people write it. `signsAlone`: ASCII text
 // whose only characters beyond ASCII are signs where people put them
 // (Tempering 620°C, Film 380 µm) counts too.
-bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex, bool signsAlone = false);
+bool ReadsAsTextOfCodePage(std::string_view bytes, const TOtherCodePage& page, bool signsAlone = false);
+// Whether bytes are text as the people of a Windows page of another country
+// write it, of any such page.
+bool ReadsAsTextOfAnotherCountry(std::string_view bytes);
 
 }  // namespace vetrix::settings_text

@@ -945,11 +945,7 @@ struct FileDecoder {
       // of UTF-8 stays proven by them.
       const bool otherCountry = !r.valid[kUtf8] &&
                                 (!r.valid[kGb] || r.noSense[kGb] || SettingsReadingDoubtful(r.text[kGb])) &&
-                                (!r.valid[kBig5] || r.noSense[kBig5]) && [&] {
-                                  for (int page = 0; page < 4; ++page)
-                                    if (ReadsAsTextOfCodePage(line, page)) return true;
-                                  return false;
-                                }();
+                                (!r.valid[kBig5] || r.noSense[kBig5]) && ReadsAsTextOfAnotherCountry(line);
       if (!r.valid[kUtf8] && !otherCountry) allUtf8 = false;
       // The replacement character an editor that read the file as UTF-8 saved
       // where it found no UTF-8: the line is that editor's, in UTF-8 (its

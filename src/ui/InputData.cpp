@@ -560,11 +560,8 @@ void TDataInput::ReadSettingsFiles() {
   // written as the program writes them. Only values changed from these go
   // onto a file saved on disk meanwhile, and whether they write back alike
   // is what the start tells.
-  TIniFile untouchedVetrix = App().VetrixIni, untouchedMachine = App().MachineIni;
-  SaveSettings(untouchedVetrix, controls, App());
-  WriteMachineIni(untouchedMachine, App().Machine);
-  App().VetrixIni.KeepAsUntouched(untouchedVetrix);
-  App().MachineIni.KeepAsUntouched(untouchedMachine);
+  const TIniFile& untouchedVetrix = vetrixFile_.Start(App().VetrixIni);
+  const TIniFile& untouchedMachine = machineFile_.Start(App().MachineIni);
   // Each file's lines and values it could not take, named once, in one message per file.
   const std::tuple<const TIniFile*, const TIniFile*, std::vector<std::string>*> files[] = {
       {&App().VetrixIni, &untouchedVetrix, &settingsNotes},
@@ -603,21 +600,29 @@ void TDataInput::ReadSettingsFiles() {
   ControlsToSettings();
 }
 
-void TDataInput::WriteSettingsFiles() {
-  if (App().workFolder.empty()) return;
-  TIniFile& ini = App().VetrixIni;
-  if (ini.path().empty()) ini = TIniFile(WorkFolderFile(App().workFolder, "Vetrix.ini"), SettingsFileKeys(), SettingsFileValueReads);
+void TDataInput::WriteVetrixIniValues(TIniFile& ini) const {
   TWindowSettingsControls controls(*this);
   SaveSettings(ini, controls, App());
+}
+
+void TDataInput::WriteMachineIniValues(TIniFile& ini) { WriteMachineIni(ini, App().Machine); }
+
+void TDataInput::WriteSettingsFiles() {
+  if (App().workFolder.empty()) return;
+  // A file the start did not read (the work folder came later) is read and
+  // started here.
+  TIniFile& ini = App().VetrixIni;
+  if (ini.path().empty()) ini = TIniFile(WorkFolderFile(App().workFolder, "Vetrix.ini"), SettingsFileKeys(), SettingsFileValueReads);
+  if (!vetrixFile_.Started()) vetrixFile_.Start(ini);
   TIniFile& machine = App().MachineIni;
   if (machine.path().empty()) machine = TIniFile(WorkFolderFile(App().workFolder, "Machine.ini"), MachineIniKeys(), MachineIniValueReads);
-  WriteMachineIni(machine, App().Machine);
+  if (!machineFile_.Started()) machineFile_.Start(machine);
   // A file that cannot be written is named (unless the start said the whole
   // folder keeps nothing); the settings stayed in force until now.
-  for (TIniFile* file : {&ini, &machine}) {
+  for (auto [file, owner] : {std::pair{&ini, &vetrixFile_}, std::pair{&machine, &machineFile_}}) {
     std::string error;
     std::vector<std::string> told;
-    const bool saved = file->Save(&error, &told);
+    const bool saved = owner->Exit(&error, &told);
     if (!saved && !App().SettingsNotKept) told.push_back(error);
     std::string text;
     for (const std::string& t : told) text += (text.empty() ? "" : "\n") + t;

@@ -11,6 +11,7 @@
 #include "orderdata/InputWindowLink.h"
 #include "orderdata/RowClipboard.h"
 #include "orderdata/WorkSheetCommands.h"
+#include "platform/SettingsFileOwner.h"
 
 class QAction;
 class QTabWidget;
@@ -215,6 +216,9 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   // Leaving the set number of labels: at least 1 stays there.
   void Edit9Left(QObject* watched, QEvent* event);
   void WriteSettingsFiles();
+  // What the window holds of Vetrix.ini and of Machine.ini into a settings file.
+  void WriteVetrixIniValues(TIniFile& ini) const;
+  static void WriteMachineIniValues(TIniFile& ini);
   void ReopenPrevious();
   void OpenTables();
   // A grid's column widths: the design widths, or those the screen scaling gave.
@@ -257,6 +261,9 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   // A command put the keyboard on a field to correct (SetGridColumn, FocusGrid,
   // FocusGridField, FocusControl): the grids' cursors are left where it put them.
   bool cursorPlaced_ = false;
+  // Vetrix.ini and Machine.ini: started when the window reads them, written at its end.
+  TSettingsFileOwner vetrixFile_{[this](TIniFile& ini) { WriteVetrixIniValues(ini); }};
+  TSettingsFileOwner machineFile_{&TDataInput::WriteMachineIniValues};
 };
 
 }  // namespace vetrix

@@ -217,8 +217,7 @@ void TCadLabel::SaveLayout() {
   // saved meanwhile by an editor.
   std::string error;
   std::vector<std::string> told;
-  TLabel_Cad::WriteSettings(layoutIni_, DialogTexts());
-  if (!layoutIni_.Save(&error, &told)) told.push_back(error);
+  if (!layoutOwner_.Exit(&error, &told)) told.push_back(error);
   std::string text;
   for (const std::string& t : told) text += (text.empty() ? "" : "\n") + t;
   if (!text.empty() && app_.services) app_.services->MessageBox(kTitle, text);
@@ -288,9 +287,7 @@ void TCadLabel::showEvent(QShowEvent* event) {
   labelCad_ = std::make_unique<TLabel_Cad>();
   layoutIni_ = TLabel_Cad::LayoutIni(layoutFile_);
   ShowTexts(TLabel_Cad::LoadSettings(layoutIni_));
-  TIniFile untouched = layoutIni_;
-  TLabel_Cad::WriteSettings(untouched, DialogTexts());
-  layoutIni_.KeepAsUntouched(untouched);
+  layoutOwner_.Start(layoutIni_);
   ApplyLanguage();
   QDialog::showEvent(event);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 
+#include "platform/SettingsFileOwner.h"
 #include "platform/qt/TextApplier.h"
 #include "results/Label_Cad.h"
 
@@ -66,7 +67,9 @@ class TCadLabel : public QDialog {
   int screenHeight_;
   int labelSampleMode_;
   std::filesystem::path layoutFile_;
-  TIniFile layoutIni_;  // Lable.ini as the dialog was shown, its untouched values kept
+  TIniFile layoutIni_;  // Lable.ini as the dialog was shown
+  // Started at each show, with what the boxes hold; written when the dialog goes.
+  TSettingsFileOwner layoutOwner_{[this](TIniFile& ini) { TLabel_Cad::WriteSettings(ini, DialogTexts()); }};
   std::unique_ptr<TLabel_Cad> labelCad_;
   QHash<QString, QWidget*> controls_;
 };

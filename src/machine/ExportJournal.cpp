@@ -45,6 +45,22 @@ bool TheExportSincesOwn(bool overtaken, const std::optional<TFolderNote>& held, 
   return overtaken && NotedAsStanding(held, folder, name);
 }
 
+// Overtaken, other bytes at a name the journal was to remove in another file
+// than the one written: the export since, or one before it from the same
+// working folder or computer, may have written it there as well as the
+// operator. Nothing tells which, so it is not told as his but as a file this
+// program cannot prove it wrote. The very file written holding other bytes
+// was edited where it stood.
+bool MayBeTheExportSincesProgram(bool overtaken, const fs::path& path, const TWrittenFile& f) {
+  struct stat st {};
+  if (!overtaken || ::lstat(path.c_str(), &st) != 0) return false;
+  const TStamp now = StampOf(path, st);
+  // A disk that numbers its files anew at each mount and keeps no time of
+  // making cannot show it the very file.
+  const bool shown = f.stamp && (!NumbersFilesAtEachMount(path) || (f.stamp->born && now.born));
+  return !shown || !SameFile(*f.stamp, now);
+}
+
 // Another export of the journal's set went into its folder since the journal
 // was written (another working folder's or computer's, or on a copy of the
 // stick): the folder's note names the set under an export that is neither
@@ -473,9 +489,11 @@ bool TJournalRun::RemoveEarlierPrograms() {
       // another working folder's export; it stays and is named. Other bytes
       // (edited, or something else saved at its name, while the removal
       // waited): his now, it stays and is named too, so that he knows why
-      // it still stands beside the new set.
+      // it still stands beside the new set; where another export of the
+      // set came since, as a file nothing proves whose.
       if (kin == TKin::SameBytes) (f.unnoted ? run.keptUnnoted : run.kept).push_back(f.name);
-      else if (kin == TKin::Other) run.changed.push_back(f.name);
+      else if (kin == TKin::Other)
+        (MayBeTheExportSincesProgram(overtaken, path, f) ? run.notProven : run.changed).push_back(f.name);
       continue;
     }
     if (const int err = RemoveFileStep(path); err != 0) {
@@ -680,6 +698,8 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run, bool thisExpo
     c.message += (c.message.empty() ? "" : "\n\n") + EarlierProgramsUnnotedText(j.folder, run.keptUnnoted);
   if (!run.changed.empty())
     c.message += (c.message.empty() ? "" : "\n\n") + EarlierProgramsChangedText(j.folder, run.changed);
+  if (!run.notProven.empty())
+    c.message += (c.message.empty() ? "" : "\n\n") + ProgramsNotProvenText(j.folder, run.notProven);
   if (!run.restored.empty())
     c.message += (c.message.empty() ? "" : "\n") + std::string(kEarlierRestoredText) + NamesText(run.restored);
   return c;

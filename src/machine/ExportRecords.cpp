@@ -286,7 +286,11 @@
 //   since: anything else standing where the journal was to remove an earlier
 //   program, or where it found one changed, that export may not have known
 //   (the note gone before it; Bottero's outlines, of no order's pattern),
-//   and the journal names it as kept or changed, as any journal does.
+//   and the journal names it as kept or changed, as any journal does. Other
+//   bytes there in another file than the one written are not told as his:
+//   the export since, or the working folder's earlier one, may have written
+//   them as well as the operator, and it is named as a file this program
+//   cannot prove it wrote.
 //     MachineExportRecords.AJournalCompletedAfterTheOtherWorkingFoldersExportNamesWhatThatExportLeft
 //   Stopped where the disk refuses to take a file away, it names no program
 //   as to be put in place or as in place: what it still has to take away or

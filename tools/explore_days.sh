@@ -27,7 +27,7 @@ program_of() {
   case "$1" in
     SettingsFiles) echo "test_ui tests/ui/settings_day_test.cpp" ;;
     InputWindow) echo "test_ui tests/ui/input_window_sim_test.cpp" ;;
-    ExportFolders) echo "test_machine tests/machine/export_records_test.cpp" ;;
+    ExportFolders) echo "test_machine tests/machine/export_day_test.cpp" ;;
     StoreAndBookings) echo "test_results tests/results/store_bookings_sim_test.cpp" ;;
     ShapesAndFiles) echo "test_shapedialogs tests/shapedialogs/simulated_shapes_test.cpp" ;;
     *) echo "unknown day: $1" >&2; exit 2 ;;

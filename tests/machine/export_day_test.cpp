@@ -2673,6 +2673,11 @@ const std::vector<sim::Replay> kReplayedDays = {
     // where the disk refuses to take away a file of its own: the file named
     // as a new program not in place, or in place, not as still to remove.
     {947840163, 5, 5}, {157338723, 4, 4},
+    // A journal overtaken by the other working folder's exports of the set,
+    // completed where that folder's export had written a program at a name
+    // it was to remove: the program told as changed since it was written,
+    // no longer this program's.
+    {928290776, 29, 29}, {856878502, 5, 5},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1 first, and most
     // others); a journal completed after another working folder's export

@@ -1742,6 +1742,47 @@ TEST(MachineExportSticksTwoWorkingFolders, ALateJournalRemovesNoProgramOfTheExpo
   }
 }
 
+// Order B exported in two sheets; this working folder's export of one other
+// sheet stops where the disk refuses to remove its second program (the
+// journal waits); the other working folder exports B in three sheets, then
+// in one, its folder gone at its first removal; the folder back, this one
+// exports B again, completing its waiting journal first. The second program
+// that journal was to remove holds the other working folder's bytes, in a
+// file that export wrote: it was told as changed since it was written, no
+// longer this program's (the operator's), which it is not; nothing tells whose
+// it is, and it is named as a file this program cannot prove it wrote. On a
+// fixed disk and on a stick, which numbers its files anew.
+TEST(MachineExportSticksTwoWorkingFolders, AProgramTheOtherWorkingFolderWroteWhereALateJournalWasToRemoveIsNotToldAsChanged) {
+  if (!exportday::CanMount()) GTEST_SKIP() << "a refused change is played by a mount, which needs root";
+  using exportday::Act;
+  const std::vector<exportday::Step> day = {
+      DayStep(Act::Export, 1, 0, 1),       DayStep(Act::StepRefused, 1, 0, 3, 7),
+      DayStep(Act::Export, 1, 1, 0),       DayStep(Act::AwayDuringExport, 1, 1, 2, 4),
+      DayStep(Act::Back),                  DayStep(Act::Export, 1, 0, 3)};
+  for (const bool stick : {false, true}) {
+    if (stick && !exportday::StickDays()) continue;
+    // Bottero's outlines follow a running counter: the other working
+    // folder's export writes none at the names the journal was to remove.
+    for (const char* format : {"IVACO", "N-numbered NC", "Champion", "Eagle", "CATCH", "MorningSun"}) {
+      SCOPED_TRACE(std::string(format) + (stick ? " on a stick" : ""));
+      const int f = exportday::FormatIndex(format);
+      exportday::Day played(f, stick);
+      played.PlayEveryStep();
+      for (size_t i = 0; i < day.size(); ++i) {
+        exportday::Step step = day[i];
+        step.format = f, step.stick = stick;
+        SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(step));
+        const auto broke = played.Play(step, static_cast<int>(i));
+        ASSERT_FALSE(broke.has_value()) << *broke;
+      }
+      const std::string& told = played.Messages();
+      EXPECT_EQ(NamesListedAfter(told, kEarlierProgramsChangedText), std::vector<std::string>{}) << told;
+      EXPECT_FALSE(NamesListedAfter(told, kProgramsNotProvenText).empty()) << told;
+    }
+  }
+  if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
+}
+
 // An export cut off before its journal on a stick (its temporary files left
 // in the folder, its note of them kept); the table's controller deletes the
 // folder's note; the next export of the order left one of those temporary

@@ -2678,6 +2678,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // it was to remove: the program told as changed since it was written,
     // no longer this program's.
     {928290776, 29, 29}, {856878502, 5, 5},
+    // ... and a copy this working folder kept, written over since by the
+    // other one's export of the set, told as changed since it was written.
+    {888448384, 83, 83},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1 first, and most
     // others); a journal completed after another working folder's export

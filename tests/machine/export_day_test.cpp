@@ -1126,6 +1126,8 @@ class Day::Played {
             editsOwed_.emplace(name, EditOwed{w, {journal}, step_, stickIn_, true});
     for (int w = 0; w < 2; ++w) {
       const std::vector<std::string> marks = JournalMarksIn(job_[w].RecordFolder);
+      for (const auto& [mark, l] : late_[w])
+        if (std::find(marks.begin(), marks.end(), mark) == marks.end()) OvertakeBy(l.set, l.stick, l.overtakenAt >= 0, w);
       std::erase_if(late_[w], [&](const auto& l) { return std::find(marks.begin(), marks.end(), l.first) == marks.end(); });
     }
     // Each journal's set (of the export that wrote it) and stick.
@@ -1406,6 +1408,17 @@ class Day::Played {
     if (!done || AwayNow()) return;
     for (auto& [mark, l] : late_[1 - s.work])
       if (l.set == SetOf(s.order) && l.stick == stickIn_ && l.overtakenAt < 0)
+        l.overtakenAt = step_, overtaken_.insert({stickIn_, l.set});
+  }
+  // A journal of working folder `work` completed on the stick it was
+  // written on, itself not overtaken, gave the folder's note its export of
+  // the set (by a start, or ahead of an export): the other working folder's
+  // journals of the set waiting there are overtaken from then on, as by an
+  // export of the set done, and forget what they cannot show their own.
+  void OvertakeBy(const std::string& set, int stick, bool overtaken, int work) {
+    if (overtaken || stick != stickIn_ || AwayNow() || (onStick_ && sticks_[stickIn_]->Dead())) return;
+    for (auto& [mark, l] : late_[1 - work])
+      if (l.set == set && l.stick == stickIn_ && l.overtakenAt < 0)
         l.overtakenAt = step_, overtaken_.insert({stickIn_, l.set});
   }
   // What each working folder's exports of a set wrote at each name (the
@@ -2681,6 +2694,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // ... and a copy this working folder kept, written over since by the
     // other one's export of the set, told as changed since it was written.
     {888448384, 83, 83},
+    // Judged anew: an index the other working folder's journal, overtaken
+    // by this one's journal completed at a start, left standing unnoted.
+    {527180504, 64, 64},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1 first, and most
     // others); a journal completed after another working folder's export

@@ -1540,6 +1540,7 @@ class Day::Played {
     for (const auto& [name, bytes] : fresh) names_[SetOf(s.order)].insert(name), unprovable_.erase({stickIn_, name});
     for (const auto& agreed : Agreed(fresh)) agreedPending_.insert(agreed);  // the start may complete it
     const std::vector<std::string> marksBefore = JournalMarksIn(job_[s.work].RecordFolder);
+    const std::map<std::string, std::string> before = Identities();
     const pid_t child = ::fork();
     if (child == 0) {
       killAt = s.k;
@@ -1563,13 +1564,36 @@ class Day::Played {
       fs::remove(tmp_ / "seen");
     }
     Settled();
-    JournalsBegun(s, fresh, marksBefore, WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    JournalsBegun(s, PutInPlace(s, fresh, before), marksBefore, WIFEXITED(status) && WEXITSTATUS(status) == 0);
     auto& candidates = sets_[SetOf(s.order)];
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) candidates = {{fresh, step_, bottero_, s.work}};
     else {
       if (candidates.empty()) candidates.push_back({{}, -1});
       candidates.push_back({fresh, step_, true, s.work, NewJournalMark(s.work, marksBefore)});
     }
+  }
+
+  // What an export cut off put in place: as foreseen, but Bottero's outline
+  // numbers pass over the names taken as it writes, so its programs its
+  // waiting journal names as in place are what this step wrote there.
+  Holding PutInPlace(const Step& s, const Holding& fresh, const std::map<std::string, std::string>& before) {
+    Holding put = fresh;
+    if (!bottero_ || AwayNow() || (onStick_ && sticks_[stickIn_]->Dead())) return put;
+    const std::map<std::string, std::string> places = JournalPlaces(job_[s.work].RecordFolder);
+    auto ofTheSet = [&](const std::string& name) {
+      const auto place = places.find(name);
+      if (place == places.end()) return false;
+      std::string order = fs::path(place->second).stem().string();
+      if (onStick_)
+        for (char& c : order) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      return order == SetOf(s.order);
+    };
+    for (const auto& [name, id] : Identities())
+      if (ofTheSet(name) && (!before.count(name) || before.at(name) != id) && !operator_.count(name)) {
+        put[name] = BytesAt(Where(), name);
+        names_[SetOf(s.order)].insert(name);
+      }
+    return put;
   }
 
   // The operator's files at names the export writes: he agreed to replace them
@@ -2694,9 +2718,14 @@ const std::vector<sim::Replay> kReplayedDays = {
     // ... and a copy this working folder kept, written over since by the
     // other one's export of the set, told as changed since it was written.
     {888448384, 83, 83},
-    // Judged anew: an index the other working folder's journal, overtaken
-    // by this one's journal completed at a start, left standing unnoted.
-    {527180504, 64, 64},
+    // Judged anew: what a journal overtaken by the other working folder's
+    // journal of the set, completed at a start or ahead of an export of
+    // another set, left standing unnoted (Eagle's index, Bottero's outlines).
+    {527180504, 64, 64}, {351952193, 62, 62},
+    // Judged anew: Bottero's outlines an export cut off put in place known
+    // by what it wrote, not by the foresight (the other working folder told
+    // one of them as changed, as any file its waiting export put there).
+    {221252434, 87, 87},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1 first, and most
     // others); a journal completed after another working folder's export

@@ -77,15 +77,18 @@ bool Overtaken(const TJournal& j, const std::optional<TFolderNote>& held, const 
 
 // The earlier set put back after the export was cut off (a backup copied
 // in): a program it had put in place holds the bytes that stood at its name
-// when it began again, its temporary gone. Never so where the journal is
-// overtaken: what stands at its names then is the later export's, which
-// writes those very bytes where it exports the order's earlier sheets again.
+// when it began again, its temporary gone (a temporary of other bytes at its
+// name is another export's, begun under the same process number on another
+// computer or from another working folder, and shows nothing put back).
+// Never so where the journal is overtaken: what stands at its names then is
+// the later export's, which writes those very bytes where it exports the
+// order's earlier sheets again.
 bool EarlierSetPutBack(const TJournal& j, const fs::path& folder, const TNames& names, bool overtaken) {
   if (overtaken) return false;
   return std::any_of(j.places.begin(), j.places.end(), [&](const TPlace& p) {
     const TKin tmpKin = KinOf(folder / p.tmp, p.written), there = names.KinAt(folder, p.name, p.written);
     const TKin earlier = p.before && !p.beforeHis ? names.KinAt(folder, p.name, *p.before) : TKin::None;
-    return tmpKin != TKin::Ours && tmpKin != TKin::SameBytes && there != TKin::Ours && there != TKin::SameBytes &&
+    return tmpKin == TKin::None && there != TKin::Ours && there != TKin::SameBytes &&
            (earlier == TKin::Ours || earlier == TKin::SameBytes);
   });
 }

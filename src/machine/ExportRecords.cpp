@@ -300,7 +300,9 @@
 //     SimulatedDay.ExportFolders
 // - The earlier set put back (a backup copied in) after a cut: it stays
 //   whole, no new program stays beside it, and the reason is said only of
-//   names that held a program before.
+//   names that held a program before. A temporary of other bytes at the
+//   name of the journal's own is another export's, not gone, and no sign of it.
+//     MachineExportSticksTwoWorkingFolders.AnotherExportsTemporaryAtTheNameOfOneCutOffIsNoEarlierSetPutBack
 //     Disks/MachineExportSticks.TheOldSetPutBackAfterAKillGivesTheNewSetWhole
 //     MachineExportSticksJournals.ALargerSetCutOffBesideTheOldSetPutBackGivesNoFalseReason
 //     MachineExportSticksJournals.AnEarlierSetPutBackIsTheOrdersAtItsNextExport

@@ -2726,6 +2726,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // by what it wrote, not by the foresight (the other working folder told
     // one of them as changed, as any file its waiting export put there).
     {221252434, 87, 87},
+    // A temporary another export wrote at the name of a waiting journal's
+    // own taken for a sign that the earlier set was put back from a backup.
+    {11451182, 65, 65},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1 first, and most
     // others); a journal completed after another working folder's export

@@ -1783,6 +1783,50 @@ TEST(MachineExportSticksTwoWorkingFolders, AProgramTheOtherWorkingFolderWroteWhe
   if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
 }
 
+// The folder's note gone over order A's programs; this working folder
+// exports A (one sheet, the others kept as programs the note does not name);
+// the second working folder's export of A stops as its folder goes away, its
+// temporaries written; this one's next export of A stops alike, writing its
+// temporaries at the same names (the two working folders' exports run under
+// one process number here, as two computers' may). The second working
+// folder's start found a temporary of other bytes at its own name and the
+// bytes that stood before at the program's: it took its set for the earlier
+// one put back from a backup and said so of programs never replaced, and of
+// a program that stood unchanged that it was saved after the cut. A
+// temporary of other bytes is another export's, not gone: nothing was put back.
+TEST(MachineExportSticksTwoWorkingFolders, AnotherExportsTemporaryAtTheNameOfOneCutOffIsNoEarlierSetPutBack) {
+  using exportday::Act;
+  const std::vector<exportday::Step> day = {
+      DayStep(Act::Export, 0, 0, 0),            DayStep(Act::NoteRemoved, 0, 0, 0, 2),
+      DayStep(Act::Export, 0, 0, 2),            DayStep(Act::AwayDuringExport, 0, 1, 1, 1),
+      DayStep(Act::Back),                       DayStep(Act::AwayDuringExport, 0, 0, 3, 2),
+      DayStep(Act::Back),                       DayStep(Act::Start, 0, 1)};
+  for (const bool stick : {false, true}) {
+    if (stick && !exportday::StickDays()) continue;
+    // (The two exports write a temporary at the same name where a file of
+    // the set is named after the order alone whatever its sheets: Eagle's
+    // index, Bottero's program.)
+    for (const char* format : {"Bottero", "Eagle"}) {
+      SCOPED_TRACE(std::string(format) + (stick ? " on a stick" : ""));
+      const int f = exportday::FormatIndex(format);
+      exportday::Day played(f, stick);
+      played.PlayEveryStep();
+      for (size_t i = 0; i < day.size(); ++i) {
+        exportday::Step step = day[i];
+        step.format = f, step.stick = stick;
+        SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(step));
+        const auto broke = played.Play(step, static_cast<int>(i));
+        ASSERT_FALSE(broke.has_value()) << *broke;
+      }
+      const std::string& told = played.Messages();
+      EXPECT_EQ(told.find(kProgramRestoredText), std::string::npos) << told;
+      EXPECT_EQ(told.find(kProgramKeptText), std::string::npos) << told;
+      EXPECT_EQ(told.find(kEarlierRestoredText), std::string::npos) << told;
+    }
+  }
+  if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
+}
+
 // An export cut off before its journal on a stick (its temporary files left
 // in the folder, its note of them kept); the table's controller deletes the
 // folder's note; the next export of the order left one of those temporary

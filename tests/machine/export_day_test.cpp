@@ -2654,6 +2654,21 @@ exportday::Step DayStep(exportday::Act act, int order, int work, int result, int
   return exportday::Step{0, true, act, order, work, result, k};
 }
 
+std::optional<std::string> TellingOfADay(const char* format, bool stick, const std::vector<exportday::Step>& day) {
+  const int f = exportday::FormatIndex(format);
+  exportday::Day played(f, stick);
+  played.PlayEveryStep();
+  for (size_t i = 0; i < day.size(); ++i) {
+    exportday::Step step = day[i];
+    step.format = f, step.stick = stick;
+    if (const auto broke = played.Play(step, static_cast<int>(i))) {
+      ADD_FAILURE() << std::to_string(i + 1) << ". " << exportday::Describe(step) << ": " << *broke;
+      return std::nullopt;
+    }
+  }
+  return played.Messages();
+}
+
 }  // namespace exporttest
 
 namespace {

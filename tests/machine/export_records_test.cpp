@@ -2826,18 +2826,10 @@ TEST(MachineExportRecords, AKeptCopyTheOtherWorkingFolderWroteOverIsNotToldAsCha
       DayStep(Act::Export, 1, 0, 2)};
   for (const char* format : {"IVACO", "N-numbered NC", "Champion", "Eagle", "CATCH", "MorningSun"}) {
     SCOPED_TRACE(format);
-    const int f = exportday::FormatIndex(format);
-    exportday::Day played(f, false);
-    for (size_t i = 0; i < day.size(); ++i) {
-      exportday::Step step = day[i];
-      step.format = f;
-      SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(step));
-      const auto broke = played.Play(step, static_cast<int>(i));
-      ASSERT_FALSE(broke.has_value()) << *broke;
-    }
-    const std::string& told = played.Messages();
-    EXPECT_EQ(NamesListedAfter(told, kEarlierProgramsChangedText), std::vector<std::string>{}) << told;
-    EXPECT_FALSE(NamesListedAfter(told, kProgramsNotProvenText).empty()) << told;
+    const auto told = TellingOfADay(format, false, day);
+    if (!told) return;
+    EXPECT_EQ(NamesListedAfter(*told, kEarlierProgramsChangedText), std::vector<std::string>{}) << *told;
+    EXPECT_FALSE(NamesListedAfter(*told, kProgramsNotProvenText).empty()) << *told;
   }
 }
 

@@ -1765,19 +1765,10 @@ TEST(MachineExportSticksTwoWorkingFolders, AProgramTheOtherWorkingFolderWroteWhe
     // folder's export writes none at the names the journal was to remove.
     for (const char* format : {"IVACO", "N-numbered NC", "Champion", "Eagle", "CATCH", "MorningSun"}) {
       SCOPED_TRACE(std::string(format) + (stick ? " on a stick" : ""));
-      const int f = exportday::FormatIndex(format);
-      exportday::Day played(f, stick);
-      played.PlayEveryStep();
-      for (size_t i = 0; i < day.size(); ++i) {
-        exportday::Step step = day[i];
-        step.format = f, step.stick = stick;
-        SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(step));
-        const auto broke = played.Play(step, static_cast<int>(i));
-        ASSERT_FALSE(broke.has_value()) << *broke;
-      }
-      const std::string& told = played.Messages();
-      EXPECT_EQ(NamesListedAfter(told, kEarlierProgramsChangedText), std::vector<std::string>{}) << told;
-      EXPECT_FALSE(NamesListedAfter(told, kProgramsNotProvenText).empty()) << told;
+      const auto told = TellingOfADay(format, stick, day);
+      if (!told) return;
+      EXPECT_EQ(NamesListedAfter(*told, kEarlierProgramsChangedText), std::vector<std::string>{}) << *told;
+      EXPECT_FALSE(NamesListedAfter(*told, kProgramsNotProvenText).empty()) << *told;
     }
   }
   if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
@@ -1808,20 +1799,11 @@ TEST(MachineExportSticksTwoWorkingFolders, AnotherExportsTemporaryAtTheNameOfOne
     // index, Bottero's program.)
     for (const char* format : {"Bottero", "Eagle"}) {
       SCOPED_TRACE(std::string(format) + (stick ? " on a stick" : ""));
-      const int f = exportday::FormatIndex(format);
-      exportday::Day played(f, stick);
-      played.PlayEveryStep();
-      for (size_t i = 0; i < day.size(); ++i) {
-        exportday::Step step = day[i];
-        step.format = f, step.stick = stick;
-        SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(step));
-        const auto broke = played.Play(step, static_cast<int>(i));
-        ASSERT_FALSE(broke.has_value()) << *broke;
-      }
-      const std::string& told = played.Messages();
-      EXPECT_EQ(told.find(kProgramRestoredText), std::string::npos) << told;
-      EXPECT_EQ(told.find(kProgramKeptText), std::string::npos) << told;
-      EXPECT_EQ(told.find(kEarlierRestoredText), std::string::npos) << told;
+      const auto told = TellingOfADay(format, stick, day);
+      if (!told) return;
+      EXPECT_EQ(told->find(kProgramRestoredText), std::string::npos) << *told;
+      EXPECT_EQ(told->find(kProgramKeptText), std::string::npos) << *told;
+      EXPECT_EQ(told->find(kEarlierRestoredText), std::string::npos) << *told;
     }
   }
   if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);

@@ -723,7 +723,8 @@ bool TExportPlacing::TakeOverTheEarlierSet() {
       // still stands beside the new set.
       const TKin kin = names.KinAt(j.folder, f.name, f);
       if (kin == TKin::SameBytes) j.removals.push_back(f);
-      if (kin == TKin::Other && !neverShownHere && FolderReachable(folder) && !NotedAsStanding(note, j.folder, f.name)) {
+      if (kin == TKin::Other && !neverShownHere && FolderReachable(folder) &&
+          !NotedAsStanding(note, j.folder, f.name)) {
         if (!exportedSince || writtenSince(f.name)) {
           TWrittenFile c = f;
           c.vouched = c.unnoted = c.kept = false;

@@ -45,6 +45,22 @@ bool TheExportSincesOwn(bool overtaken, const std::optional<TFolderNote>& held, 
   return overtaken && NotedAsStanding(held, folder, name);
 }
 
+// Overtaken, other bytes at a name the journal was to remove in another file
+// than the one written: the export since, or one before it from the same
+// working folder or computer, may have written it there as well as the
+// operator. Nothing tells which, so it is not told as his but as a file this
+// program cannot prove it wrote. The very file written holding other bytes
+// was edited where it stood.
+bool MayBeTheExportSincesProgram(bool overtaken, const fs::path& path, const TWrittenFile& f) {
+  struct stat st {};
+  if (!overtaken || ::lstat(path.c_str(), &st) != 0) return false;
+  const TStamp now = StampOf(path, st);
+  // A disk that numbers its files anew at each mount and keeps no time of
+  // making cannot show it the very file.
+  const bool shown = f.stamp && (!NumbersFilesAtEachMount(path) || (f.stamp->born && now.born));
+  return !shown || !SameFile(*f.stamp, now);
+}
+
 // Another export of the journal's set went into its folder since the journal
 // was written (another working folder's or computer's, or on a copy of the
 // stick): the folder's note names the set under an export that is neither
@@ -61,15 +77,18 @@ bool Overtaken(const TJournal& j, const std::optional<TFolderNote>& held, const 
 
 // The earlier set put back after the export was cut off (a backup copied
 // in): a program it had put in place holds the bytes that stood at its name
-// when it began again, its temporary gone. Never so where the journal is
-// overtaken: what stands at its names then is the later export's, which
-// writes those very bytes where it exports the order's earlier sheets again.
+// when it began again, its temporary gone (a temporary of other bytes at its
+// name is another export's, begun under the same process number on another
+// computer or from another working folder, and shows nothing put back).
+// Never so where the journal is overtaken: what stands at its names then is
+// the later export's, which writes those very bytes where it exports the
+// order's earlier sheets again.
 bool EarlierSetPutBack(const TJournal& j, const fs::path& folder, const TNames& names, bool overtaken) {
   if (overtaken) return false;
   return std::any_of(j.places.begin(), j.places.end(), [&](const TPlace& p) {
     const TKin tmpKin = KinOf(folder / p.tmp, p.written), there = names.KinAt(folder, p.name, p.written);
     const TKin earlier = p.before && !p.beforeHis ? names.KinAt(folder, p.name, *p.before) : TKin::None;
-    return tmpKin != TKin::Ours && tmpKin != TKin::SameBytes && there != TKin::Ours && there != TKin::SameBytes &&
+    return tmpKin == TKin::None && there != TKin::Ours && there != TKin::SameBytes &&
            (earlier == TKin::Ours || earlier == TKin::SameBytes);
   });
 }
@@ -473,9 +492,11 @@ bool TJournalRun::RemoveEarlierPrograms() {
       // another working folder's export; it stays and is named. Other bytes
       // (edited, or something else saved at its name, while the removal
       // waited): his now, it stays and is named too, so that he knows why
-      // it still stands beside the new set.
+      // it still stands beside the new set; where another export of the
+      // set came since, as a file nothing proves whose.
       if (kin == TKin::SameBytes) (f.unnoted ? run.keptUnnoted : run.kept).push_back(f.name);
-      else if (kin == TKin::Other) run.changed.push_back(f.name);
+      else if (kin == TKin::Other)
+        (MayBeTheExportSincesProgram(overtaken, path, f) ? run.notProven : run.changed).push_back(f.name);
       continue;
     }
     if (const int err = RemoveFileStep(path); err != 0) {
@@ -680,6 +701,8 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run, bool thisExpo
     c.message += (c.message.empty() ? "" : "\n\n") + EarlierProgramsUnnotedText(j.folder, run.keptUnnoted);
   if (!run.changed.empty())
     c.message += (c.message.empty() ? "" : "\n\n") + EarlierProgramsChangedText(j.folder, run.changed);
+  if (!run.notProven.empty())
+    c.message += (c.message.empty() ? "" : "\n\n") + ProgramsNotProvenText(j.folder, run.notProven);
   if (!run.restored.empty())
     c.message += (c.message.empty() ? "" : "\n") + std::string(kEarlierRestoredText) + NamesText(run.restored);
   return c;

@@ -437,6 +437,9 @@ struct TExportPlacing {
   // bytes the record knows.
   const TSetRecord* noted = nullptr;
   bool unknownFolder = false, neverShownHere = false;
+  // Kept copies found holding other bytes where another export of the set
+  // came since: named with the files of the set's pattern no record knows.
+  std::vector<std::string> unproven;
   std::string exportId;
   TFolderNote next;
 };
@@ -704,9 +707,10 @@ bool TExportPlacing::TakeOverTheEarlierSet() {
   // operator changed the file, and it is not told as changed: it stays, and
   // leaves this record. A name that export wrote is in the note with its
   // bytes: other bytes there were changed after it was written, and are told.
-  // So is a copy this working folder kept and named: its record knows the
-  // bytes the copy held, and a file of other bytes there now was edited or
-  // put there since.
+  // A copy this working folder kept and named holds other bytes now: edited
+  // since, or written over by the other working folder's export of the set
+  // (the one the note names, or one before it). Nothing tells which: it is
+  // named as a file this program cannot prove it wrote.
   const bool exportedSince =
       noted && earlier != j.record.sets.end() && !earlier->id.empty() && noted->id != earlier->id;
   auto writtenSince = [&](const std::string& name) {
@@ -724,12 +728,15 @@ bool TExportPlacing::TakeOverTheEarlierSet() {
       // still stands beside the new set.
       const TKin kin = names.KinAt(j.folder, f.name, f);
       if (kin == TKin::SameBytes) j.removals.push_back(f);
-      if (kin == TKin::Other && !neverShownHere && (!exportedSince || writtenSince(f.name) || f.kept) &&
-          FolderReachable(folder) &&
+      if (kin == TKin::Other && !neverShownHere && FolderReachable(folder) &&
           !NotedAsStanding(note, j.folder, f.name)) {
-        TWrittenFile c = f;
-        c.vouched = c.unnoted = c.kept = false;
-        j.changed.push_back(c);
+        if (!exportedSince || writtenSince(f.name)) {
+          TWrittenFile c = f;
+          c.vouched = c.unnoted = c.kept = false;
+          j.changed.push_back(c);
+        } else if (f.kept) {
+          unproven.push_back(f.name);
+        }
       }
       if (kin != TKin::Ours) continue;
       if (ReadOnly(names.At(j.folder, f.name)))
@@ -837,8 +844,15 @@ TExportOutcome TExportPlacing::CarryOutTheJournal() {
   // Looked for once the set is in place: the temporaries of this working
   // folder's exports are gone by then, or still named by their note or journal.
   if (outcome.done && FolderReachable(folder)) outcome.unprovenTemporaries = UnprovenTemporaries(recordFolder, folder);
-  if (outcome.done && !outcome.pending && FolderReachable(folder))
+  if (outcome.done && !outcome.pending && FolderReachable(folder)) {
     outcome.notProven = ProgramsNotProvenBeside(j, next, set, names, written, outcome);
+    for (const std::string& name : unproven)
+      if (names.Stands(j.folder, name) &&
+          std::none_of(outcome.notProven.begin(), outcome.notProven.end(),
+                       [&](const std::string& n) { return names.Same(n, name); }))
+        outcome.notProven.push_back(name);
+    std::sort(outcome.notProven.begin(), outcome.notProven.end());
+  }
   return outcome;
 }
 

@@ -344,8 +344,12 @@
 //   since: anything else standing where the journal was to remove an earlier
 //   program, or where it found one changed, that export may not have known
 //   (the note gone before it; Bottero's outlines, of no order's pattern),
-//   and the journal names it as kept or changed, as any journal does.
-//   → TheExportSincesOwn, NotedAsStanding
+//   and the journal names it as kept or changed, as any journal does. Other
+//   bytes there in another file than the one written are not told as his:
+//   the export since, or the working folder's earlier one, may have written
+//   them as well as the operator, and it is named as a file this program
+//   cannot prove it wrote.
+//   → TheExportSincesOwn, NotedAsStanding, MayBeTheExportSincesProgram
 //     MachineExportRecords.AJournalCompletedAfterTheOtherWorkingFoldersExportNamesWhatThatExportLeft
 //   Stopped where the disk refuses to take a file away, it names no program
 //   as to be put in place or as in place: what it still has to take away or
@@ -356,8 +360,10 @@
 //     SimulatedDay.ExportFolders
 // - The earlier set put back (a backup copied in) after a cut: it stays
 //   whole, no new program stays beside it, and the reason is said only of
-//   names that held a program before.
+//   names that held a program before. A temporary of other bytes at the
+//   name of the journal's own is another export's, not gone, and no sign of it.
 //   → EarlierSetPutBack, TJournalRun::KeepTheEarlierSetPutBack
+//     MachineExportSticksTwoWorkingFolders.AnotherExportsTemporaryAtTheNameOfOneCutOffIsNoEarlierSetPutBack
 //     Disks/MachineExportSticks.TheOldSetPutBackAfterAKillGivesTheNewSetWhole
 //     MachineExportSticksJournals.ALargerSetCutOffBesideTheOldSetPutBackGivesNoFalseReason
 //     MachineExportSticksJournals.AnEarlierSetPutBackIsTheOrdersAtItsNextExport

@@ -94,7 +94,9 @@ struct TExportOutcome {
   // left by an export cut off there, brought back on a copy of the stick,
   // edited at the table): any may be a program of the set, which this
   // program cannot prove it wrote. They stay, and the operator is told at
-  // every export of the set while they stand (ProgramsNotProvenText).
+  // every export of the set while they stand (ProgramsNotProvenText). So is
+  // a copy this working folder kept that holds other bytes once another
+  // working folder exported the set: its export may have written them.
   std::vector<std::string> notProven;
 };
 

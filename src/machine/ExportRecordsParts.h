@@ -49,6 +49,10 @@ struct TStamp {
 
 TStamp StampOf(const fs::path& path, const struct stat& st);
 
+// The same file on the disk (its number, or where it moved to another disk
+// its time of change), made at the same time where the disk keeps that.
+bool SameFile(const TStamp& a, const TStamp& b);
+
 std::string StampText(const TStamp& s);
 
 struct TWrittenFile {
@@ -354,6 +358,7 @@ struct TRun {
   std::vector<std::string> kept;        // earlier programs of the same bytes that are other files now
   std::vector<std::string> keptUnnoted; // ... or that the folder's note no longer names
   std::vector<std::string> changed;     // earlier programs edited or replaced since: the operator's
+  std::vector<std::string> notProven;   // ... or replaced since the set was exported again: whose, nothing tells
   std::vector<std::string> notRemoved;  // the earlier files still to be removed when the folder went away
   std::string refusedRemoval;           // the earlier file whose removal the disk refused (error set)
   std::set<std::string> placed;         // the programs found or put in place

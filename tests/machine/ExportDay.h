@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vetrix::exportday {
 
@@ -77,5 +78,10 @@ namespace vetrix::exporttest {
 // A step of a day on a stick, of the day's first format (a test that plays
 // another sets its own).
 exportday::Step DayStep(exportday::Act act, int order = 0, int work = 0, int result = 0, int k = 1);
+
+// Plays a day's steps in the format named `format` (on a stick, or a fixed
+// disk), every step played: what its last step told, or nothing where a
+// step went wrong (a failure of the test, with the step).
+std::optional<std::string> TellingOfADay(const char* format, bool stick, const std::vector<exportday::Step>& day);
 
 }  // namespace vetrix::exporttest

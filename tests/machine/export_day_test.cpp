@@ -1000,6 +1000,8 @@ class Day::Played {
             editsOwed_.emplace(name, EditOwed{w, {journal}, step_, stickIn_, true});
     for (int w = 0; w < 2; ++w) {
       const std::vector<std::string> marks = JournalMarksIn(job_[w].RecordFolder);
+      for (const auto& [mark, l] : late_[w])
+        if (std::find(marks.begin(), marks.end(), mark) == marks.end()) OvertakeBy(l.set, l.stick, l.overtakenAt >= 0, w);
       std::erase_if(late_[w], [&](const auto& l) { return std::find(marks.begin(), marks.end(), l.first) == marks.end(); });
     }
     // Each journal's set (of the export that wrote it) and stick.
@@ -1280,6 +1282,17 @@ class Day::Played {
       if (l.set == SetOf(s.order) && l.stick == stickIn_ && l.overtakenAt < 0)
         l.overtakenAt = step_, overtaken_.insert({stickIn_, l.set});
   }
+  // A journal of working folder `work` completed on the stick it was
+  // written on, itself not overtaken, gave the folder's note its export of
+  // the set (by a start, or ahead of an export): the other working folder's
+  // journals of the set waiting there are overtaken from then on, as by an
+  // export of the set done, and forget what they cannot show their own.
+  void OvertakeBy(const std::string& set, int stick, bool overtaken, int work) {
+    if (overtaken || stick != stickIn_ || AwayNow() || (onStick_ && sticks_[stickIn_]->Dead())) return;
+    for (auto& [mark, l] : late_[1 - work])
+      if (l.set == set && l.stick == stickIn_ && l.overtakenAt < 0)
+        l.overtakenAt = step_, overtaken_.insert({stickIn_, l.set});
+  }
   // What each working folder's exports of a set wrote at each name (the
   // bytes, and which of its exports of the set it was), and which of its
   // exports of each set were done: its record keeps the programs of the last
@@ -1399,6 +1412,7 @@ class Day::Played {
     for (const auto& [name, bytes] : fresh) names_[SetOf(s.order)].insert(name), unprovable_.erase({stickIn_, name});
     for (const auto& agreed : Agreed(fresh)) agreedPending_.insert(agreed);  // the start may complete it
     const std::vector<std::string> marksBefore = JournalMarksIn(job_[s.work].RecordFolder);
+    const std::map<std::string, std::string> before = Identities();
     const pid_t child = ::fork();
     if (child == 0) {
       killAt = s.k;
@@ -1422,13 +1436,36 @@ class Day::Played {
       fs::remove(tmp_ / "seen");
     }
     Settled();
-    JournalsBegun(s, fresh, marksBefore, WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    JournalsBegun(s, PutInPlace(s, fresh, before), marksBefore, WIFEXITED(status) && WEXITSTATUS(status) == 0);
     auto& candidates = sets_[SetOf(s.order)];
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) candidates = {{fresh, step_, bottero_, s.work}};
     else {
       if (candidates.empty()) candidates.push_back({{}, -1});
       candidates.push_back({fresh, step_, true, s.work, NewJournalMark(s.work, marksBefore)});
     }
+  }
+
+  // What an export cut off put in place: as foreseen, but Bottero's outline
+  // numbers pass over the names taken as it writes, so its programs its
+  // waiting journal names as in place are what this step wrote there.
+  Holding PutInPlace(const Step& s, const Holding& fresh, const std::map<std::string, std::string>& before) {
+    Holding put = fresh;
+    if (!bottero_ || AwayNow() || (onStick_ && sticks_[stickIn_]->Dead())) return put;
+    const std::map<std::string, std::string> places = JournalPlaces(job_[s.work].RecordFolder);
+    auto ofTheSet = [&](const std::string& name) {
+      const auto place = places.find(name);
+      if (place == places.end()) return false;
+      std::string order = fs::path(place->second).stem().string();
+      if (onStick_)
+        for (char& c : order) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      return order == SetOf(s.order);
+    };
+    for (const auto& [name, id] : Identities())
+      if (ofTheSet(name) && (!before.count(name) || before.at(name) != id) && !operator_.count(name)) {
+        put[name] = BytesAt(Where(), name);
+        names_[SetOf(s.order)].insert(name);
+      }
+    return put;
   }
 
   // The operator's files at names the export writes: he agreed to replace them
@@ -2436,6 +2473,21 @@ exportday::Step DayStep(exportday::Act act, int order, int work, int result, int
   return exportday::Step{0, true, act, order, work, result, k};
 }
 
+std::optional<std::string> TellingOfADay(const char* format, bool stick, const std::vector<exportday::Step>& day) {
+  const int f = exportday::FormatIndex(format);
+  exportday::Day played(f, stick);
+  played.PlayEveryStep();
+  for (size_t i = 0; i < day.size(); ++i) {
+    exportday::Step step = day[i];
+    step.format = f, step.stick = stick;
+    if (const auto broke = played.Play(step, static_cast<int>(i))) {
+      ADD_FAILURE() << std::to_string(i + 1) << ". " << exportday::Describe(step) << ": " << *broke;
+      return std::nullopt;
+    }
+  }
+  return played.Messages();
+}
+
 }  // namespace exporttest
 
 namespace {
@@ -2492,6 +2544,25 @@ const std::vector<sim::Replay> kReplayedDays = {
     // where the disk refuses to take away a file of its own: the file named
     // as a new program not in place, or in place, not as still to remove.
     {947840163, 5, 5}, {157338723, 4, 4},
+    // A journal overtaken by the other working folder's exports of the set,
+    // completed where that folder's export had written a program at a name
+    // it was to remove: the program told as changed since it was written,
+    // no longer this program's.
+    {928290776, 29, 29}, {856878502, 5, 5},
+    // ... and a copy this working folder kept, written over since by the
+    // other one's export of the set, told as changed since it was written.
+    {888448384, 83, 83},
+    // Judged anew: what a journal overtaken by the other working folder's
+    // journal of the set, completed at a start or ahead of an export of
+    // another set, left standing unnoted (Eagle's index, Bottero's outlines).
+    {527180504, 64, 64}, {351952193, 62, 62},
+    // Judged anew: Bottero's outlines an export cut off put in place known
+    // by what it wrote, not by the foresight (the other working folder told
+    // one of them as changed, as any file its waiting export put there).
+    {221252434, 87, 87},
+    // A temporary another export wrote at the name of a waiting journal's
+    // own taken for a sign that the earlier set was put back from a backup.
+    {11451182, 65, 65},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1 first, and most
     // others); a journal completed after another working folder's export

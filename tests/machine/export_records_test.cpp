@@ -2764,9 +2764,11 @@ TEST(MachineExportRecords, AProgramTheOtherWorkingFolderWroteAndTheOperatorEdite
 // whose last export keeps a copy of one of its programs and names it so. The
 // operator edits that copy; this working folder exports A again, then the
 // second one: its record knows the copy with the bytes it was kept with, so
-// the file was changed since, whatever export came in between, and it says
-// so (else no export ever tells the edited file beside the new set).
-TEST(MachineExportRecords, ACopyKeptAndEditedSinceIsToldAsChangedByTheWorkingFolderThatKeptIt) {
+// the file holds other bytes since; but this working folder's export came in
+// between and may have written them (as in the next test), so the second
+// one names it as a file it cannot prove it wrote, not as changed by the
+// operator (else no export ever tells the edited file beside the new set).
+TEST(MachineExportRecords, ACopyKeptAndEditedSinceIsNamedByTheWorkingFolderThatKeptIt) {
   Orders orders;
   for (const Format& f : KindsOfSets()) {
     // Names that follow a running counter are no order's own.
@@ -2803,8 +2805,33 @@ TEST(MachineExportRecords, ACopyKeptAndEditedSinceIsToldAsChangedByTheWorkingFol
     counter = 0;
     ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, other, counter)) << services.LastMessage();
     const std::string told = AllMessages(services);
-    EXPECT_EQ(NamesListedAfter(told, kEarlierProgramsChangedText), copied) << told;
+    EXPECT_EQ(NamesListedAfter(told, kProgramsNotProvenText), copied) << told;
+    EXPECT_EQ(NamesListedAfter(told, kEarlierProgramsChangedText), std::vector<std::string>{}) << told;
     EXPECT_EQ(ReadFileBytes(copy), editedBytes);
+  }
+}
+
+// Order B exported in two sheets; the folder's files copied off and back
+// without the note; this working folder's export of one other sheet keeps
+// the copy of the second program and names it so. The second working folder
+// exports B in three sheets (over that copy), then in one, its folder gone at
+// its first removal; back, this one exports B again: the second program holds
+// that folder's bytes. It was told as changed since it was written, no longer
+// this program's; nothing tells the other working folder's export from the
+// operator's edit, and it is named as a file this program cannot prove it wrote.
+TEST(MachineExportRecords, AKeptCopyTheOtherWorkingFolderWroteOverIsNotToldAsChanged) {
+  using exportday::Act;
+  const std::vector<exportday::Step> day = {
+      DayStep(Act::Export, 1, 0, 1),       DayStep(Act::NoteRemoved, 0, 0, 0, 7),
+      DayStep(Act::Export, 1, 0, 3),       DayStep(Act::Export, 1, 1, 0),
+      DayStep(Act::AwayDuringExport, 1, 1, 2, 4), DayStep(Act::Back),
+      DayStep(Act::Export, 1, 0, 2)};
+  for (const char* format : {"IVACO", "N-numbered NC", "Champion", "Eagle", "CATCH", "MorningSun"}) {
+    SCOPED_TRACE(format);
+    const auto told = TellingOfADay(format, false, day);
+    if (!told) return;
+    EXPECT_EQ(NamesListedAfter(*told, kEarlierProgramsChangedText), std::vector<std::string>{}) << *told;
+    EXPECT_FALSE(NamesListedAfter(*told, kProgramsNotProvenText).empty()) << *told;
   }
 }
 

@@ -1740,6 +1740,73 @@ TEST(MachineExportSticksTwoWorkingFolders, ALateJournalRemovesNoProgramOfTheExpo
   }
 }
 
+// Order B exported in two sheets; this working folder's export of one other
+// sheet stops where the disk refuses to remove its second program (the
+// journal waits); the other working folder exports B in three sheets, then
+// in one, its folder gone at its first removal; the folder back, this one
+// exports B again, completing its waiting journal first. The second program
+// that journal was to remove holds the other working folder's bytes, in a
+// file that export wrote: it was told as changed since it was written, no
+// longer this program's (the operator's), which it is not; nothing tells whose
+// it is, and it is named as a file this program cannot prove it wrote. On a
+// fixed disk and on a stick, which numbers its files anew.
+TEST(MachineExportSticksTwoWorkingFolders, AProgramTheOtherWorkingFolderWroteWhereALateJournalWasToRemoveIsNotToldAsChanged) {
+  if (!exportday::CanMount()) GTEST_SKIP() << "a refused change is played by a mount, which needs root";
+  using exportday::Act;
+  const std::vector<exportday::Step> day = {
+      DayStep(Act::Export, 1, 0, 1),       DayStep(Act::StepRefused, 1, 0, 3, 7),
+      DayStep(Act::Export, 1, 1, 0),       DayStep(Act::AwayDuringExport, 1, 1, 2, 4),
+      DayStep(Act::Back),                  DayStep(Act::Export, 1, 0, 3)};
+  for (const bool stick : {false, true}) {
+    if (stick && !exportday::StickDays()) continue;
+    // Bottero's outlines follow a running counter: the other working
+    // folder's export writes none at the names the journal was to remove.
+    for (const char* format : {"IVACO", "N-numbered NC", "Champion", "Eagle", "CATCH", "MorningSun"}) {
+      SCOPED_TRACE(std::string(format) + (stick ? " on a stick" : ""));
+      const auto told = TellingOfADay(format, stick, day);
+      if (!told) return;
+      EXPECT_EQ(NamesListedAfter(*told, kEarlierProgramsChangedText), std::vector<std::string>{}) << *told;
+      EXPECT_FALSE(NamesListedAfter(*told, kProgramsNotProvenText).empty()) << *told;
+    }
+  }
+  if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
+}
+
+// The folder's note gone over order A's programs; this working folder
+// exports A (one sheet, the others kept as programs the note does not name);
+// the second working folder's export of A stops as its folder goes away, its
+// temporaries written; this one's next export of A stops alike, writing its
+// temporaries at the same names (the two working folders' exports run under
+// one process number here, as two computers' may). The second working
+// folder's start found a temporary of other bytes at its own name and the
+// bytes that stood before at the program's: it took its set for the earlier
+// one put back from a backup and said so of programs never replaced, and of
+// a program that stood unchanged that it was saved after the cut. A
+// temporary of other bytes is another export's, not gone: nothing was put back.
+TEST(MachineExportSticksTwoWorkingFolders, AnotherExportsTemporaryAtTheNameOfOneCutOffIsNoEarlierSetPutBack) {
+  using exportday::Act;
+  const std::vector<exportday::Step> day = {
+      DayStep(Act::Export, 0, 0, 0),            DayStep(Act::NoteRemoved, 0, 0, 0, 2),
+      DayStep(Act::Export, 0, 0, 2),            DayStep(Act::AwayDuringExport, 0, 1, 1, 1),
+      DayStep(Act::Back),                       DayStep(Act::AwayDuringExport, 0, 0, 3, 2),
+      DayStep(Act::Back),                       DayStep(Act::Start, 0, 1)};
+  for (const bool stick : {false, true}) {
+    if (stick && !exportday::StickDays()) continue;
+    // (The two exports write a temporary at the same name where a file of
+    // the set is named after the order alone whatever its sheets: Eagle's
+    // index, Bottero's program.)
+    for (const char* format : {"Bottero", "Eagle"}) {
+      SCOPED_TRACE(std::string(format) + (stick ? " on a stick" : ""));
+      const auto told = TellingOfADay(format, stick, day);
+      if (!told) return;
+      EXPECT_EQ(told->find(kProgramRestoredText), std::string::npos) << *told;
+      EXPECT_EQ(told->find(kProgramKeptText), std::string::npos) << *told;
+      EXPECT_EQ(told->find(kEarlierRestoredText), std::string::npos) << *told;
+    }
+  }
+  if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
+}
+
 // An export cut off before its journal on a stick (its temporary files left
 // in the folder, its note of them kept); the table's controller deletes the
 // folder's note; the next export of the order left one of those temporary

@@ -13,10 +13,13 @@
 //   at an export is marked so, with why. Per set too, the programs of its
 //   last eight exports before that one (a whole copy of the stick may still
 //   hold them; records written before have none). Written whole (temporary,
-//   rename).
+//   rename). Each kind's text stays as the records on disk hold it, and a
+//   later version reads a record as this one wrote it.
 //   → RecordText, ReadRecord, KeepEarlierPrograms, TJournalRun::BringTheRecordUpToDate, WriteOwnFile
 //     MachineExportRecords.AKillLeavesNoHalfWrittenRecordAfterTheNextStart
 //     MachineExportRecords.TheRecordAndTheNoteAreNeverWrittenIntoAFileTheyShare
+//     MachineExportProtocol.EachKindIsWrittenAsTheRecordsOnDiskHoldIt
+//     MachineExportKeptFiles.ARecordOfThisVersionKnowsItsSetInALaterOne
 //   The stamp is read of the file itself, never through a link (lstat and
 //   statx with AT_SYMLINK_NOFOLLOW): its disk is st_dev, its file number
 //   st_ino, its time of change st_mtim (when its bytes were last written,
@@ -42,11 +45,13 @@
 //   what was written and what stood at the name when the export began; each
 //   earlier program to remove; the programs found changed; the record and
 //   the note as they will be; the stick the folder is on (device and path
-//   within it) or, on a fixed disk, the folder itself.
+//   within it) or, on a fixed disk, the folder itself. A later version
+//   carries it out as this one wrote it.
 //   → JournalText, JournalFileOf, TExportPlacing::NameWhatTheSetWrites, TExportPlacing::WriteTheJournal
 //   → TJournalRun::RemoveTheJournal
 //     MachineExportRecords.AnExportKilledAtAnyStepLeavesOneWholeSetAfterTheNextStart
 //     MachineExportSticksJournals.AnExportIntoTheStickLeavesTheJournalOfItsWholeCopyWaiting
+//     MachineExportKeptFiles.AJournalOfThisVersionIsCarriedOutByALaterOne
 // A journal kept under the folder's id alone (as the version before kept
 // it) is carried out all the same.
 //   → JournalNamedRight
@@ -56,10 +61,13 @@
 //   journal carries it), the stick the folder is on (as the journal keeps
 //   it) and the files of temporary names already there. A folder the export
 //   makes is noted by its stick once made, before the first temporary file.
+//   Every export, of every format, takes its note away as it ends, done or
+//   stopped.
 //   → BeginExportInto, StagingNoteText, WriteStagingNote, GiveExportFolderItsNote
 //     MachineExportRecords.TemporariesOfAnExportKilledBeforeItsJournalGoWhateverTheFolderDisksClock
 //     MachineExportSticksJournalsFound.AnExportLeavesNoTemporaryOfOneKilledOnASpareCopiedWholeUnnamed
 //     MachineExportRecords.AFileNamedLikeATemporaryThereBeforeTheExportStays
+//     MachineExportProtocol.EveryExportEndsTheNoteThatItBegan
 // A folder without a note gets one (its id) before the export's first
 // temporary file, so that what an export cut off leaves is told from what
 // another stick at the path holds where the stick cannot be told by its
@@ -69,6 +77,7 @@
 // note's own temporary file names the folder's id.
 //   → GiveExportFolderItsNote, TakeBackGivenNote
 //     MachineExportRecords.AnExportStoppedInAFolderWithoutItsNoteLeavesItWithoutOne
+//     MachineExportProtocol.EveryExportEndsTheNoteThatItBegan
 //     MachineExportSticksNumberedAnew.AnotherOrderExportedUnderANewNoteLeavesNoEarlierProgramUnnamed
 //     SimulatedDay.ExportFolders
 // Records and journals are text anyone can edit: no name in them leads out

@@ -49,6 +49,7 @@ std::vector<std::string> Gone(const Holding& earlier, const Holding& later) {
 std::vector<Format> Formats() {
   std::vector<Format> formats;
   for (const test::TExportFormat& m : test::ExportFormats()) {
+    if (!m.setKind) continue;  // these tests are of sets
     Run run = [&m](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s, TMachineJob j,
                    int& counter) {
       // The line's own words are not what these tests are about.

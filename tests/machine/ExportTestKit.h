@@ -90,9 +90,9 @@ struct Format {
   const test::TExportFormat* entry;
 };
 
-// Every format of the table (MachineFormats.h), run as these tests run them:
-// order `order` into `folder`, Champion and Bottero to the file of the
-// order's name there, G-code under that name.
+// Every format of the table (MachineFormats.h) that writes a set, run as
+// these tests run them: order `order` into `folder`, Champion and Bottero to
+// the file of the order's name there, G-code under that name.
 std::vector<Format> Formats();
 
 // The operator's files of a folder that exports go into: look-alike names of

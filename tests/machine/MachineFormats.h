@@ -1,7 +1,7 @@
 #pragma once
 // The machine formats the export tests play, in one table: how each export
-// is run, what it names its programs, and the properties the tests choose
-// formats by.
+// is run, what it names its programs, the kind its set is recorded under, and
+// the properties the tests choose formats by.
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,11 +17,16 @@ enum class TSetNaming {
   ChosenName,     // the name chosen for the file (Champion, G-code)
   Outlines,       // a line file of the chosen name, outline files numbered on beside it (Bottero)
   Folder,         // the folder (Eagle)
+  OneFile,        // every sheet into the one file chosen, and no set (the entity list)
 };
 
 struct TExportFormat {
   const char* what;
   TSetNaming naming;
+  // The kind its set is recorded under, written out as the records and
+  // folder notes on disk hold it rather than taken from the program, so that
+  // a changed text shows; null: it writes no set and keeps no record.
+  const char* setKind = nullptr;
   // One of the five whose sets differ in kind: programs by the order in two
   // name forms (IVACO, N-numbered NC), by the chosen name, with outline
   // files beside them, and the folder's set.
@@ -38,11 +43,16 @@ struct TExportFormat {
   std::function<bool(TCut_Machine&, const std::string& target, const std::string& order, TBigpeiceLink* sheets,
                      TMachineJob job, int& counter, bool range, int first, int last)>
       run;
-  // A program's name of this format for an order (or chosen name) and a number.
+  // A program's name of this format for an order (or chosen name) and a
+  // number; empty where it writes no set.
   std::function<std::string(const std::string& order, int n)> program;
+  // The first file it writes for an order (or chosen name); null: its first
+  // program, program(order, 1).
+  std::string (*writtenFirst)(const std::string& order) = nullptr;
 };
 
-// Every format, in the order the tests play them.
+// Every format, in the order the tests play them; those that write no set
+// come last.
 const std::vector<TExportFormat>& ExportFormats();
 
 }  // namespace vetrix::test

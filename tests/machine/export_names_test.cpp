@@ -79,6 +79,8 @@ struct Format {
       run;
   // The name of the second program of order "A" in folder "F.Files".
   std::string second;
+  // It exports a range of sheet numbers when asked.
+  bool takesARange;
 };
 
 void PlainBotteroLine(TCut_Machine& w) {
@@ -105,7 +107,7 @@ std::vector<Format> Formats() {
     const std::string second = m.naming == test::TSetNaming::Outlines ? m.file("A")
                                : m.naming == test::TSetNaming::Folder ? m.program("F", 2)
                                                                        : m.program("A", 2);
-    formats.push_back({m.what, run, second});
+    formats.push_back({m.what, run, second, m.takesARange});
   }
   return formats;
 }
@@ -281,7 +283,7 @@ TEST(MachineExportNames, TheOutlineCounterPassesOverNamesTakenInTheFolder) {
 TEST(MachineExportNames, ARangeWithoutASheetWritesNothingAndSaysSo) {
   ThreeSheets sheets;
   for (const Format& f : Formats()) {
-    if (std::string(f.what) == "N-numbered NC") continue;  // no range form
+    if (!f.takesARange) continue;
     SCOPED_TRACE(f.what);
     test::TempFolder tmp;
     TMachineJob job = sheets.fixture.job;

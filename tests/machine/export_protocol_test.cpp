@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,10 +14,10 @@
 #include "common/TestPaths.h"
 #include "machine/Cut_Machine.h"
 #include "machine/ExportRecords.h"
+#include "machine/MachineFormats.h"
 #include "machine/MachineSheets.h"
 #include "common/FakeServices.h"
 #include "platform/TextFile.h"
-#include "shapes/MachineFormats.h"
 
 namespace vetrix {
 namespace {
@@ -41,48 +40,18 @@ struct Sheet {
   }
 };
 
-// An export of order "A" into `folder`, and the kind its set is recorded
-// under (nullptr: no set, no record).
-struct Export {
-  const char* what;
-  const char* kind;
-  const char* firstFile;  // the first file it writes into the folder
-  std::function<bool(TCut_Machine&, const fs::path& folder, TBigpeiceLink*, TMachineJob)> run;
-};
+// An export of the formats' table (MachineFormats.h): order "A" into
+// `folder`, or into the file of that name there where it takes a file.
+bool ExportA(const test::TExportFormat& e, TCut_Machine& writer, const fs::path& folder, TBigpeiceLink* sheets,
+             TMachineJob job) {
+  int counter = 0;
+  const std::string target = e.file ? (folder / e.file("A")).string() : folder.string();
+  return e.run(writer, target, "A", sheets, job, counter, false, 0, 0);
+}
 
-std::vector<Export> Exports() {
-  using W = TCut_Machine;
-  using L = TBigpeiceLink;
-  return {
-      {"IVACO", "IVACO", "A-001.gla",
-       [](W& w, const fs::path& f, L* s, TMachineJob j) { return w.ExportIvaco(f.string(), "A", s, j); }},
-      {"CATCH", "CATCH", "A1",
-       [](W& w, const fs::path& f, L* s, TMachineJob j) { return w.ExportCatch(f.string(), "A", s, j); }},
-      {"CATCH, straight cuts", "CATCH", "A1",
-       [](W& w, const fs::path& f, L* s, TMachineJob j) { return w.ExportCatchVariant(f.string(), "A", s, j); }},
-      {"MorningSun", "MorningSun", "A1.NC",
-       [](W& w, const fs::path& f, L* s, TMachineJob j) { return w.ExportMorningSun(f.string(), "A", s, j); }},
-      {"N-numbered NC", "N-numbered NC", "A-001.NC",
-       [](W& w, const fs::path& f, L* s, TMachineJob j) { return w.ExportNcNumbered(f.string(), "A", s, j); }},
-      {"comma NC", "comma NC", "A-001.NC",
-       [](W& w, const fs::path& f, L* s, TMachineJob j) { return w.ExportNcComma(f.string(), "A", s, j); }},
-      {"Champion", "Champion", "A_1.Sia",
-       [](W& w, const fs::path& f, L* s, TMachineJob j) { return w.ExportChampion((f / "A.Sia").string(), s, j); }},
-      {"G-code", "G-code", "A_1_1_2440_1830.g",
-       [](W& w, const fs::path& f, L* s, TMachineJob j) { return w.ExportGcode((f / "A").string(), s, j); }},
-      {"Bottero", "Bottero", "A.bot",
-       [](W& w, const fs::path& f, L* s, TMachineJob j) {
-         int counter = 0;
-         return w.ExportBottero((f / "A.bot").string(), s, j, counter);
-       }},
-      {"Eagle", "Eagle", "A.Cp~",
-       [](W& w, const fs::path& f, L* s, TMachineJob j) { return w.ExportEagle(f.string(), "A", s, j); }},
-      {"entity list", nullptr, "A.NC",
-       [](W& w, const fs::path& f, L* s, TMachineJob j) {
-         j.Machine.MachineType = kMachineNc;
-         return w.ExportNc((f / "A.NC").string(), s, j);
-       }},
-  };
+// The first file it writes into the folder.
+std::string FirstFile(const test::TExportFormat& e) {
+  return e.writtenFirst ? e.writtenFirst("A") : e.program("A", 1);
 }
 
 std::vector<std::string> StagingNotesIn(const fs::path& records) {
@@ -97,7 +66,7 @@ std::vector<std::string> StagingNotesIn(const fs::path& records) {
 // or where it stopped, the folder is given no note of its own either.
 TEST(MachineExportProtocol, EveryExportEndsTheNoteThatItBegan) {
   Sheet sheet;
-  for (const Export& e : Exports()) {
+  for (const test::TExportFormat& e : test::ExportFormats()) {
     SCOPED_TRACE(e.what);
     test::TempFolder tmp;
     const TMachineJob job = sheet.JobRecordedIn(tmp / "work");
@@ -105,16 +74,16 @@ TEST(MachineExportProtocol, EveryExportEndsTheNoteThatItBegan) {
     TCut_Machine writer(services);
 
     const fs::path done = tmp / "done";
-    ASSERT_TRUE(e.run(writer, done, &sheet.link, job)) << services.LastMessage();
+    ASSERT_TRUE(ExportA(e, writer, done, &sheet.link, job)) << services.LastMessage();
     EXPECT_EQ(StagingNotesIn(job.RecordFolder), std::vector<std::string>{});
-    if (!e.kind) EXPECT_EQ(test::FolderNames(done), std::vector<std::string>{e.firstFile});
+    if (!e.setKind) EXPECT_EQ(test::FolderNames(done), std::vector<std::string>{FirstFile(e)});
 
     const fs::path stopped = tmp / "stopped";
     fs::create_directories(stopped);
-    fs::create_symlink("nowhere", stopped / e.firstFile);
-    EXPECT_FALSE(e.run(writer, stopped, &sheet.link, job));
+    fs::create_symlink("nowhere", stopped / FirstFile(e));
+    EXPECT_FALSE(ExportA(e, writer, stopped, &sheet.link, job));
     EXPECT_EQ(StagingNotesIn(job.RecordFolder), std::vector<std::string>{});
-    EXPECT_EQ(test::FolderNames(stopped), std::vector<std::string>{e.firstFile});
+    EXPECT_EQ(test::FolderNames(stopped), std::vector<std::string>{FirstFile(e)});
   }
 }
 
@@ -122,15 +91,15 @@ TEST(MachineExportProtocol, EveryExportEndsTheNoteThatItBegan) {
 // an earlier export left.
 TEST(MachineExportProtocol, AStoppedExportKeepsTheFlagsOfItsOwnRun) {
   Sheet sheet;
-  for (const Export& e : Exports()) {
+  for (const test::TExportFormat& e : test::ExportFormats()) {
     SCOPED_TRACE(e.what);
     test::TempFolder tmp;
     FakeServices services;
     TCut_Machine writer(services);
     writer.Flags.MachineCodeError = writer.Flags.SheetGuardError = true;  // as an earlier export left them
     fs::create_directories(tmp / "set");
-    fs::create_symlink("nowhere", tmp / "set" / e.firstFile);
-    EXPECT_FALSE(e.run(writer, tmp / "set", &sheet.link, sheet.fixture.job));
+    fs::create_symlink("nowhere", tmp / "set" / FirstFile(e));
+    EXPECT_FALSE(ExportA(e, writer, tmp / "set", &sheet.link, sheet.fixture.job));
     EXPECT_FALSE(writer.Flags.MachineCodeError);
     EXPECT_FALSE(writer.Flags.SheetGuardError);
   }
@@ -163,14 +132,14 @@ std::vector<std::vector<std::string>> LinesTagged(const std::string& text, const
 // known no more.
 TEST(MachineExportProtocol, EachKindIsWrittenAsTheRecordsOnDiskHoldIt) {
   Sheet sheet;
-  for (const Export& e : Exports()) {
-    if (!e.kind) continue;
+  for (const test::TExportFormat& e : test::ExportFormats()) {
+    if (!e.setKind) continue;
     SCOPED_TRACE(e.what);
     test::TempFolder tmp;
     const TMachineJob job = sheet.JobRecordedIn(tmp / "work");
     FakeServices services;
     TCut_Machine writer(services);
-    ASSERT_TRUE(e.run(writer, tmp / "set", &sheet.link, job)) << services.LastMessage();
+    ASSERT_TRUE(ExportA(e, writer, tmp / "set", &sheet.link, job)) << services.LastMessage();
     std::string record;
     for (const std::string& name : test::FolderNames(job.RecordFolder))
       if (fs::path(name).extension() == ".txt") record += ReadFileBytes(job.RecordFolder / name).value_or("");
@@ -178,7 +147,7 @@ TEST(MachineExportProtocol, EachKindIsWrittenAsTheRecordsOnDiskHoldIt) {
     for (const std::string& text : {record, note}) {
       const auto sets = LinesTagged(text, "set");
       ASSERT_EQ(sets.size(), 1u) << text;
-      EXPECT_EQ(sets[0][1], e.kind) << text;
+      EXPECT_EQ(sets[0][1], e.setKind) << text;
     }
   }
 }

@@ -1057,20 +1057,18 @@ std::vector<std::string> ProgramsNotProven(const fs::path& folder, const TExport
   return found;
 }
 
-// ... beside the set an export just put in place: every other set this
-// working folder's record (`j`) or the folder's note as the export left it
+// ... beside the set an export puts in place: every other set this working
+// folder's record (`j`) or the folder's note as the export leaves it
 // (`next`) knows keeps its programs, whatever their names, and what the
-// export named already (kept, not in the note, changed) is not named again.
+// export names with another reason (`named`) is not named again.
 std::vector<std::string> ProgramsNotProvenBeside(const TJournal& j, const TFolderNote& next,
                                                  const TExportSetName& set, const TNames& names,
-                                                 const std::set<std::string>& written, const TExportOutcome& outcome) {
+                                                 const std::set<std::string>& written,
+                                                 const std::vector<std::string>& named) {
   std::vector<const TSetRecord*> others;
   for (const auto* sets : {&j.record.sets, &next.sets})
     for (const TSetRecord& s : *sets)
       if (!names.SameSet(s, set.kind, set.key)) others.push_back(&s);
-  std::vector<std::string> named = outcome.kept;
-  for (const auto* list : {&outcome.keptUnnoted, &outcome.changed})
-    named.insert(named.end(), list->begin(), list->end());
   return ProgramsNotProven(j.folder, set, written, others, named);
 }
 

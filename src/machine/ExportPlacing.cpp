@@ -434,6 +434,11 @@ struct TExportPlacing {
   bool unknownFolder = false, neverShownHere = false;
   std::string exportId;
   TFolderNote next;
+  // The files of the set's pattern no record or note knows, as they stood
+  // before the export changed anything: should the folder go away before the
+  // set is in place, they cannot be looked at again, and the export's
+  // message still names them (the table may cut any of them with the set).
+  std::vector<std::string> notProvenSeen;
 };
 
 TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& folder, const TExportSetName& set,
@@ -775,6 +780,9 @@ bool TExportPlacing::WriteTheJournal() {
   // program looked at after that seems gone, and the journal would leave it
   // beside the new set unremoved and unnamed. Nothing is changed yet.
   if (!FolderReachable(folder)) return giveUp(WriteFailureText(folder, false, kFolderUnreachableText));
+  std::vector<std::string> toRemove;
+  for (const TWrittenFile& f : j.removals) toRemove.push_back(f.name);
+  notProvenSeen = ProgramsNotProvenBeside(j, next, set, names, written, toRemove);
   // A folder without a note gets its id before the journal names it, so
   // that the journal is carried out on this folder alone: another stick put
   // in at its path meanwhile may hold programs of the same bytes.
@@ -802,6 +810,7 @@ TExportOutcome TExportPlacing::CarryOutTheJournal() {
     // Every program is in place; the earlier ones go when the folder is back.
     outcome.done = true;
     outcome.pending = true;
+    outcome.notProven = notProvenSeen;
     outcome.removed = run.removed;
     std::sort(outcome.removed.begin(), outcome.removed.end());
     outcome.note = std::string(run.notRemoved.empty() ? kExportFolderAwayAfterPlacingText
@@ -812,6 +821,7 @@ TExportOutcome TExportPlacing::CarryOutTheJournal() {
   if (run.folderAway) {
     // Gone since the files were written: the set is completed when it is back.
     outcome.error = CompletionOf(j, run, true).message;
+    if (!notProvenSeen.empty()) outcome.error += "\n\n" + ProgramsNotProvenText(j.folder, notProvenSeen);
     outcome.pending = true;
     return outcome;
   }
@@ -832,8 +842,12 @@ TExportOutcome TExportPlacing::CarryOutTheJournal() {
   // Looked for once the set is in place: the temporaries of this working
   // folder's exports are gone by then, or still named by their note or journal.
   if (outcome.done && FolderReachable(folder)) outcome.unprovenTemporaries = UnprovenTemporaries(recordFolder, folder);
-  if (outcome.done && !outcome.pending && FolderReachable(folder))
-    outcome.notProven = ProgramsNotProvenBeside(j, next, set, names, written, outcome);
+  if (outcome.done && !outcome.pending && FolderReachable(folder)) {
+    std::vector<std::string> named = outcome.kept;
+    for (const auto* list : {&outcome.keptUnnoted, &outcome.changed})
+      named.insert(named.end(), list->begin(), list->end());
+    outcome.notProven = ProgramsNotProvenBeside(j, next, set, names, written, named);
+  }
   return outcome;
 }
 

@@ -185,8 +185,10 @@
 //   and every export of the set names it while it stands. Another set's
 //   program the record or the note knows is that set's, and is not named.
 //   Bottero's outlines are numbered by a running counter, no order's own:
-//   its set has no pattern.
+//   its set has no pattern. An export whose folder goes away before its set
+//   is in place names those it found before it changed anything.
 //     MachineExportRecords.TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreNamedAtEveryExport
+//     MachineExportRecords.AnExportWhoseFolderGoesAwayNamesTheProgramsOfItsPatternNoRecordKnows
 //     MachineExportSticksTwoWorkingFolders.TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreNamedAtEveryExport
 //     MachineExportRecords.ASpareOlderThanTheRecordsMemoryLeavesNoProgramUnnamed
 //     MachineExportStickCopies.ASpareOlderThanTheRecordsMemoryLeavesNoProgramUnnamed

@@ -2673,6 +2673,10 @@ const std::vector<sim::Replay> kReplayedDays = {
     // where the disk refuses to take away a file of its own: the file named
     // as a new program not in place, or in place, not as still to remove.
     {947840163, 5, 5}, {157338723, 4, 4},
+    // An export stopped part-way by its folder going away, a file of the
+    // set's pattern no record or note knows beside it (the other working
+    // folder's cut-off export wrote it): left out of its message.
+    {681206518, 77, 77},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1 first, and most
     // others); a journal completed after another working folder's export

@@ -3031,6 +3031,44 @@ TEST(MachineExportRecords, TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreN
   }
 }
 
+// ... and where the folder goes away while this working folder's export
+// puts its set in place, its message names them all the same: the folder
+// cannot be looked at then, but they stood when the export began (the
+// message left them out, and the table got a mixed set without a word).
+TEST(MachineExportRecords, AnExportWhoseFolderGoesAwayNamesTheProgramsOfItsPatternNoRecordKnows) {
+  Orders orders;
+  for (const Format& f : StickFormats()) {
+    int toldAway = 0;
+    bool pastTheEnd = false;
+    for (int k = 1; !pastTheEnd && k < 40; ++k) {
+      SCOPED_TRACE(std::string(f.what) + ", away at step " + std::to_string(k));
+      Plant plant(orders);
+      ASSERT_TRUE(plant.tmp.made());
+      const fs::path away = plant.tmp / "plant" / "away";
+      const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
+      ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.three[0], other, plant.counter));
+      const Holding othersSet = HoldingOf(plant.folder);
+      ASSERT_TRUE(fs::remove(plant.folder / kExportFolderNoteName));
+      const Holding newSet = plant.FreshSet(f, "new", &orders.one, 0);
+      plant.counter = 0;
+      plant.services.Clear();
+      PullAtStep(k, plant.folder, away);
+      plant.Export(f, &orders.one);
+      SetFileStepCall(nullptr);
+      pastTheEnd = steps < k;
+      // (Gone before its journal, the export changed nothing and names nothing.)
+      if (!fs::exists(away) || !JournalIn(plant.job.RecordFolder)) continue;
+      ++toldAway;
+      std::string message;
+      for (const auto& m : plant.services.Messages()) message += m.text + "\n\n";
+      EXPECT_EQ(NamesListedAfter(message, kProgramsNotProvenText + plant.folder.string()),
+                StillStanding(away, f, othersSet, newSet))
+          << message;
+    }
+    EXPECT_GT(toldAway, 0) << f.what << ": no pull stopped the export part-way";
+  }
+}
+
 // A whole copy of the folder made on day 0 (a spare stick), its note gone,
 // put in at the folder's path after nine more exports of order A, more than
 // the record keeps the programs of: the day-0 programs the next export does

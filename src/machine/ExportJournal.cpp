@@ -626,6 +626,18 @@ std::string StillToDoText(const TJournal& j, const TRun& run) {
   return text;
 }
 
+// The programs a journal put in place where it could not put every one: a
+// file it did not write stands at another name of its set (the operator's,
+// or another export's program where the folder's note that would tell went
+// before it), so the folder may hold a set of two exports; the operator is
+// told which of the names hold this export's programs.
+std::string InPlaceBesideText(const TJournal& j, const TRun& run) {
+  std::vector<std::string> placed;
+  for (const TPlace& p : j.places)
+    if (run.placed.count(p.name)) placed.push_back(p.name);
+  return placed.empty() ? std::string() : std::string("\n") + kProgramsInPlaceText + NamesText(placed);
+}
+
 // The operator's message of a journal carried out (or not) at a start or
 // before an export, or (`thisExport`) by the export that wrote it: its
 // heading says which export it speaks of.
@@ -672,8 +684,10 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run, bool thisExpo
     return c;
   }
   c.finished = true;
-  if (!run.notPlaced.empty())
+  if (!run.notPlaced.empty()) {
     c.message = kExportCompletedExceptText + j.folder + NamesText(run.notPlaced);
+    c.message += InPlaceBesideText(j, run);
+  }
   if (!run.kept.empty())
     c.message += (c.message.empty() ? "" : "\n\n") + EarlierProgramsKeptText(j.folder, run.kept);
   if (!run.keptUnnoted.empty())

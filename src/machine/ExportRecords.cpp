@@ -296,6 +296,12 @@
 //   (OvertakenStillToDoText).
 //     MachineExportRecords.AnOvertakenJournalThatCannotTakeAFileAwayNamesItAsStillToRemove
 //     SimulatedDay.ExportFolders
+//   Where the note went before the journal is completed, nothing tells it
+//   that another export went in since: a program that export wrote at one of
+//   its names reads as a file saved there after the cut. It keeps it, puts
+//   in place what it can, and names which names hold its programs, so that
+//   a set of two exports is not left unnamed.
+//     MachineExportRecords.AJournalCompletedBesideAFileItDidNotWriteNamesTheProgramsItPutInPlace
 // - The earlier set put back (a backup copied in) after a cut: it stays
 //   whole, no new program stays beside it, and the reason is said only of
 //   names that held a program before.

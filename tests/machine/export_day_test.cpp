@@ -2690,6 +2690,10 @@ const std::vector<sim::Replay> kReplayedDays = {
     // a journal completed before an export that then wrote the set's new
     // index at that name.
     {170679053, 23, 23},
+    // A journal completed after the note went, a later export's program at
+    // one of its names (kept as a file saved after the cut): the programs it
+    // put in place beside it left unnamed.
+    {389665839, 5, 5},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1 first, and most
     // others); a journal completed after another working folder's export

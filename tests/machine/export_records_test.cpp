@@ -3069,6 +3069,40 @@ TEST(MachineExportRecords, AnExportWhoseFolderGoesAwayNamesTheProgramsOfItsPatte
   }
 }
 
+// The other working folder's export of A cut off once its journal was
+// written; this working folder exports A, one sheet; the folder's note goes,
+// and with it all that tells the other's journal it was overtaken. Its
+// completion cannot tell this export's program from a file the operator
+// saved at the name after the cut: it keeps that file, puts in place what it
+// can, and names which of the set's names now hold its programs (the rest
+// of the set stood beside this export's unnamed).
+TEST(MachineExportRecords, AJournalCompletedBesideAFileItDidNotWriteNamesTheProgramsItPutInPlace) {
+  Orders orders;
+  int checked = 0;
+  for (const Format& f : StickFormats()) {
+    SCOPED_TRACE(f.what);
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
+    const Holding othersSet = Fresh(f, plant.tmp / "fresh" / "other", "A", &orders.two[0], other, 0);
+    ASSERT_EQ(ExportKilledAt(3, f, plant.writer, plant.folder, &orders.two[0], other, 0), 77);
+    ASSERT_TRUE(JournalIn(other.RecordFolder));
+    ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+    ASSERT_TRUE(fs::remove(plant.folder / kExportFolderNoteName));
+    const std::string message = CompleteInterruptedExports(other.RecordFolder);
+    const Holding after = HoldingOf(plant.folder);
+    std::vector<std::string> placed;
+    for (const auto& [name, bytes] : othersSet)
+      if (after.count(name) && after.at(name) == bytes) placed.push_back(name);
+    if (placed.empty() || message.empty()) continue;
+    ++checked;
+    std::vector<std::string> named = NamesUnder(message, kProgramsInPlaceText);
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, placed) << message;
+  }
+  EXPECT_GT(checked, 0) << "no journal put a program in place beside the later export's";
+}
+
 // A whole copy of the folder made on day 0 (a spare stick), its note gone,
 // put in at the folder's path after nine more exports of order A, more than
 // the record keeps the programs of: the day-0 programs the next export does

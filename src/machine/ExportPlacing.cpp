@@ -274,6 +274,13 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
         f.vouched = f.unnoted = f.kept = false;
         if (!isWritten(f.name) && standsWithItsBytes(f)) earlierStanding.push_back(f);
       }
+      // So is every program of the set another record knows: the records'
+      // names are drawn at random, and of two that know as many programs
+      // standing, the one taken must not leave the other's unnamed.
+      for (TWrittenFile f : s.files) {
+        f.vouched = f.unnoted = f.kept = false;
+        if (!isWritten(f.name) && standsWithItsBytes(f)) earlierStanding.push_back(f);
+      }
       // Where no record knows a very file standing (a stick mounted again
       // numbers its files anew), the record of which most programs stand
       // with their bytes: the folder's ids are drawn at random, so the order
@@ -338,6 +345,8 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
   }
   std::optional<TSetRecord> found = very ? very : sameBytes;
   if (found) found->earlier.clear();
+  std::stable_sort(earlierStanding.begin(), earlierStanding.end(),
+                   [](const TWrittenFile& a, const TWrittenFile& b) { return a.name < b.name; });
   for (const TWrittenFile& f : earlierStanding) {
     if (!found) found = TSetRecord{set.kind, set.key, {}, {}, {}};
     const auto at = std::find_if(found->files.begin(), found->files.end(),

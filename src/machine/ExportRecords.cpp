@@ -128,6 +128,11 @@
 //    named.
 //     MachineExportStickCopies.TheCopysEarlierProgramsAreNamedAfterItsNoteWent
 //     MachineExportStickCopies.AStickAndItsCopyExportedIntoInTurnLeaveNothingUnnamed
+//    So is a program of the set another record knows that stands here with
+//    its bytes: which of two records that know as many comes first is their
+//    randomly drawn names' order, and the one not taken left its programs
+//    (Bottero's outlines, of no order's pattern) unnamed.
+//     MachineExportRecords.TheSetFoundByWhatStandsTakesTheProgramsOfEveryRecordThatKnowsThem
 //    Only a working folder's own records make a program its own: one an
 //    export of it was to write, killed before its journal, is not (the
 //    other working folder may have written those names and bytes).

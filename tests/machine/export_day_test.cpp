@@ -2694,6 +2694,10 @@ const std::vector<sim::Replay> kReplayedDays = {
     // one of its names (kept as a file saved after the cut): the programs it
     // put in place beside it left unnamed.
     {389665839, 5, 5},
+    // The set found by what stands after the note went taken from one of two
+    // records that know as many of its programs, as their random names fell:
+    // the other's outlines left unnamed, in some runs of the day only.
+    {31, 70, 70},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1 first, and most
     // others); a journal completed after another working folder's export

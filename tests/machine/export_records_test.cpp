@@ -3103,6 +3103,51 @@ TEST(MachineExportRecords, AJournalCompletedBesideAFileItDidNotWriteNamesTheProg
   EXPECT_GT(checked, 0) << "no journal put a program in place beside the later export's";
 }
 
+// Two folders' records of this working folder know order A's Bottero set,
+// each at other outline names, and copies of both sets stand in the folder
+// once its note is gone (its files copied off and back). The export of A
+// finds its earlier set by what stands: it names every program either
+// record knows standing there, not the programs of the one record that
+// came first by its randomly drawn name (the other's outlines, of no
+// order's pattern, stood beside the new set unnamed).
+TEST(MachineExportRecords, TheSetFoundByWhatStandsTakesTheProgramsOfEveryRecordThatKnowsThem) {
+  Orders orders;
+  const std::vector<Format> formats = Formats();
+  const Format& f = *std::find_if(formats.begin(), formats.end(),
+                                  [](const Format& k) { return std::string(k.what) == "Bottero"; });
+  Plant plant(orders);
+  ASSERT_TRUE(plant.tmp.made());
+  auto copyOffAndBack = [&](const Holding& files) {
+    fs::remove_all(plant.folder);
+    fs::create_directories(plant.folder);
+    for (const auto& [name, bytes] : files) ASSERT_TRUE(WriteFileAtomic(plant.folder / name, bytes));
+  };
+  // The first folder's set; then a folder holding the operator's files at
+  // its outline names, where the second is written beside them.
+  ASSERT_TRUE(plant.Export(f, &orders.three[0])) << plant.services.LastMessage();
+  const Holding first = HoldingOf(plant.folder);
+  Holding his;
+  for (const auto& [name, bytes] : first)
+    if (name.ends_with(".Dat")) his[name] = "the operator's own " + name;
+  ASSERT_FALSE(his.empty());
+  ASSERT_NO_FATAL_FAILURE(copyOffAndBack(his));
+  ASSERT_TRUE(plant.Export(f, &orders.three[0])) << plant.services.LastMessage();
+  Holding both = HoldingOf(plant.folder);
+  for (const auto& [name, bytes] : first) both[name] = bytes;
+  ASSERT_NO_FATAL_FAILURE(copyOffAndBack(both));
+  plant.services.Clear();
+  ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+  const std::string message = AllMessages(plant.services);
+  const Holding after = HoldingOf(plant.folder);
+  int standing = 0;
+  for (const auto& [name, bytes] : both)
+    if (name.ends_with(".Dat") && after.count(name) && after.at(name) == bytes) {
+      ++standing;
+      EXPECT_TRUE(Named(message, name)) << name << " stands beside the new set, unnamed\n" << message;
+    }
+  EXPECT_GE(standing, 2 * static_cast<int>(his.size())) << message;
+}
+
 // A whole copy of the folder made on day 0 (a spare stick), its note gone,
 // put in at the folder's path after nine more exports of order A, more than
 // the record keeps the programs of: the day-0 programs the next export does

@@ -194,6 +194,9 @@ bool TCut_Machine::Place(TFileSet& files, const TMachineJob& job, const std::fil
   placePending_ = outcome.pending;
   if (!outcome.done) {
     FileFailed(outcome.error);
+    // (Its folder gone part-way: what of the set's pattern stood beside it.)
+    if (!outcome.notProven.empty())
+      services_.MessageBox(kFileOutputTitle, ProgramsNotProvenText(Utf8Of(folder), outcome.notProven));
     return false;
   }
   if (!outcome.removed.empty())

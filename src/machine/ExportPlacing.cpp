@@ -830,7 +830,7 @@ TExportOutcome TExportPlacing::CarryOutTheJournal() {
   if (run.folderAway) {
     // Gone since the files were written: the set is completed when it is back.
     outcome.error = CompletionOf(j, run, true).message;
-    if (!notProvenSeen.empty()) outcome.error += "\n\n" + ProgramsNotProvenText(j.folder, notProvenSeen);
+    outcome.notProven = notProvenSeen;
     outcome.pending = true;
     return outcome;
   }

@@ -193,10 +193,11 @@ bool TCut_Machine::Place(TFileSet& files, const TMachineJob& job, const std::fil
   const TExportOutcome outcome = PlaceExportSet(job.RecordFolder, folder, set, files);
   placePending_ = outcome.pending;
   if (!outcome.done) {
-    FileFailed(outcome.error);
-    // (Its folder gone part-way: what of the set's pattern stood beside it.)
+    // (Its folder gone part-way: what of the set's pattern stood beside it,
+    // told before the failure, which is the export's last word.)
     if (!outcome.notProven.empty())
       services_.MessageBox(kFileOutputTitle, ProgramsNotProvenText(Utf8Of(folder), outcome.notProven));
+    FileFailed(outcome.error);
     return false;
   }
   if (!outcome.removed.empty())

@@ -2698,6 +2698,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // records that know as many of its programs, as their random names fell:
     // the other's outlines left unnamed, in some runs of the day only.
     {31, 70, 70},
+    // Bottero on a stick: a cut-off journal completed beside the outlines of
+    // another export, left unnamed on an older tree (green on this one).
+    {673093632, 50, 50},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1 first, and most
     // others); a journal completed after another working folder's export

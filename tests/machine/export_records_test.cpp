@@ -3001,6 +3001,17 @@ TEST(MachineExportRecords, AJournalWaitingWhenTheFoldersNoteIsDeletedLeavesNothi
   }
 }
 
+// The other working folder's export of A's three sheets into the plant's
+// folder (`held`: what the folder then holds), the folder's note deleted
+// after it; the plant's sheet counter starts again.
+void TheOtherWorkingFoldersSetWithoutTheNote(Orders& orders, Plant& plant, const Format& f, Holding& held) {
+  const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
+  ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.three[0], other, plant.counter));
+  held = HoldingOf(plant.folder);
+  ASSERT_TRUE(fs::remove(plant.folder / kExportFolderNoteName));
+  plant.counter = 0;
+}
+
 // Order A's three sheets exported by the other working folder into a folder
 // on a fixed disk; the folder's note deleted as clutter; then this working
 // folder exports A of one sheet, twice. The other one's programs that this
@@ -3013,12 +3024,9 @@ TEST(MachineExportRecords, TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreN
     SCOPED_TRACE(f.what);
     Plant plant(orders);
     ASSERT_TRUE(plant.tmp.made());
-    const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
-    ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.three[0], other, plant.counter));
-    const Holding othersSet = HoldingOf(plant.folder);
-    ASSERT_TRUE(fs::remove(plant.folder / kExportFolderNoteName));
+    Holding othersSet;
+    ASSERT_NO_FATAL_FAILURE(TheOtherWorkingFoldersSetWithoutTheNote(orders, plant, f, othersSet));
     const Holding newSet = plant.FreshSet(f, "new", &orders.one, 0);
-    plant.counter = 0;
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE("export " + std::to_string(round + 1));
       plant.services.Clear();
@@ -3045,12 +3053,9 @@ TEST(MachineExportRecords, AnExportWhoseFolderGoesAwayNamesTheProgramsOfItsPatte
       Plant plant(orders);
       ASSERT_TRUE(plant.tmp.made());
       const fs::path away = plant.tmp / "plant" / "away";
-      const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
-      ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.three[0], other, plant.counter));
-      const Holding othersSet = HoldingOf(plant.folder);
-      ASSERT_TRUE(fs::remove(plant.folder / kExportFolderNoteName));
+      Holding othersSet;
+      ASSERT_NO_FATAL_FAILURE(TheOtherWorkingFoldersSetWithoutTheNote(orders, plant, f, othersSet));
       const Holding newSet = plant.FreshSet(f, "new", &orders.one, 0);
-      plant.counter = 0;
       plant.services.Clear();
       PullAtStep(k, plant.folder, away);
       plant.Export(f, &orders.one);

@@ -647,6 +647,18 @@ std::string StillToDoText(const TJournal& j, const TRun& run) {
   return text;
 }
 
+// The programs a journal put in place where it could not put every one: a
+// file it did not write stands at another name of its set (the operator's,
+// or another export's program where the folder's note that would tell went
+// before it), so the folder may hold a set of two exports; the operator is
+// told which of the names hold this export's programs.
+std::string InPlaceBesideText(const TJournal& j, const TRun& run) {
+  std::vector<std::string> placed;
+  for (const TPlace& p : j.places)
+    if (run.placed.count(p.name)) placed.push_back(p.name);
+  return placed.empty() ? std::string() : std::string("\n") + kProgramsInPlaceText + NamesText(placed);
+}
+
 // The operator's message of a journal carried out (or not) at a start or
 // before an export, or (`thisExport`) by the export that wrote it: its
 // heading says which export it speaks of.
@@ -693,8 +705,10 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run, bool thisExpo
     return c;
   }
   c.finished = true;
-  if (!run.notPlaced.empty())
+  if (!run.notPlaced.empty()) {
     c.message = kExportCompletedExceptText + j.folder + NamesText(run.notPlaced);
+    c.message += InPlaceBesideText(j, run);
+  }
   if (!run.kept.empty())
     c.message += (c.message.empty() ? "" : "\n\n") + EarlierProgramsKeptText(j.folder, run.kept);
   if (!run.keptUnnoted.empty())
@@ -1080,20 +1094,18 @@ std::vector<std::string> ProgramsNotProven(const fs::path& folder, const TExport
   return found;
 }
 
-// ... beside the set an export just put in place: every other set this
-// working folder's record (`j`) or the folder's note as the export left it
+// ... beside the set an export puts in place: every other set this working
+// folder's record (`j`) or the folder's note as the export leaves it
 // (`next`) knows keeps its programs, whatever their names, and what the
-// export named already (kept, not in the note, changed) is not named again.
+// export names with another reason (`named`) is not named again.
 std::vector<std::string> ProgramsNotProvenBeside(const TJournal& j, const TFolderNote& next,
                                                  const TExportSetName& set, const TNames& names,
-                                                 const std::set<std::string>& written, const TExportOutcome& outcome) {
+                                                 const std::set<std::string>& written,
+                                                 const std::vector<std::string>& named) {
   std::vector<const TSetRecord*> others;
   for (const auto* sets : {&j.record.sets, &next.sets})
     for (const TSetRecord& s : *sets)
       if (!names.SameSet(s, set.kind, set.key)) others.push_back(&s);
-  std::vector<std::string> named = outcome.kept;
-  for (const auto* list : {&outcome.keptUnnoted, &outcome.changed})
-    named.insert(named.end(), list->begin(), list->end());
   return ProgramsNotProven(j.folder, set, written, others, named);
 }
 

@@ -309,6 +309,13 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
         f.vouched = f.unnoted = f.kept = false;
         if (!isWritten(f.name) && standsWithItsBytes(f)) earlierStanding.push_back(f);
       }
+      // So is every program of the set another record knows: the records'
+      // names are drawn at random, and of two that know as many programs
+      // standing, the one taken must not leave the other's unnamed.
+      for (TWrittenFile f : s.files) {
+        f.vouched = f.unnoted = f.kept = false;
+        if (!isWritten(f.name) && standsWithItsBytes(f)) earlierStanding.push_back(f);
+      }
       // Where no record knows a very file standing (a stick mounted again
       // numbers its files anew), the record of which most programs stand
       // with their bytes: the folder's ids are drawn at random, so the order
@@ -343,6 +350,8 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
   }
   std::optional<TSetRecord> found = very ? very : sameBytes;
   if (found) found->earlier.clear();
+  std::stable_sort(earlierStanding.begin(), earlierStanding.end(),
+                   [](const TWrittenFile& a, const TWrittenFile& b) { return a.name < b.name; });
   for (const TWrittenFile& f : earlierStanding) {
     if (!found) found = TSetRecord{set.kind, set.key, {}, {}, {}};
     const auto at = std::find_if(found->files.begin(), found->files.end(),
@@ -442,6 +451,11 @@ struct TExportPlacing {
   std::vector<std::string> unproven;
   std::string exportId;
   TFolderNote next;
+  // The files of the set's pattern no record or note knows, as they stood
+  // before the export changed anything: should the folder go away before the
+  // set is in place, they cannot be looked at again, and the export's
+  // message still names them (the table may cut any of them with the set).
+  std::vector<std::string> notProvenSeen;
 };
 
 TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& folder, const TExportSetName& set,
@@ -787,6 +801,9 @@ bool TExportPlacing::WriteTheJournal() {
   // program looked at after that seems gone, and the journal would leave it
   // beside the new set unremoved and unnamed. Nothing is changed yet.
   if (!FolderReachable(folder)) return giveUp(WriteFailureText(folder, false, kFolderUnreachableText));
+  std::vector<std::string> toRemove;
+  for (const TWrittenFile& f : j.removals) toRemove.push_back(f.name);
+  notProvenSeen = ProgramsNotProvenBeside(j, next, set, names, written, toRemove);
   // A folder without a note gets its id before the journal names it, so
   // that the journal is carried out on this folder alone: another stick put
   // in at its path meanwhile may hold programs of the same bytes.
@@ -814,6 +831,7 @@ TExportOutcome TExportPlacing::CarryOutTheJournal() {
     // Every program is in place; the earlier ones go when the folder is back.
     outcome.done = true;
     outcome.pending = true;
+    outcome.notProven = notProvenSeen;
     outcome.removed = run.removed;
     std::sort(outcome.removed.begin(), outcome.removed.end());
     outcome.note = std::string(run.notRemoved.empty() ? kExportFolderAwayAfterPlacingText
@@ -824,6 +842,7 @@ TExportOutcome TExportPlacing::CarryOutTheJournal() {
   if (run.folderAway) {
     // Gone since the files were written: the set is completed when it is back.
     outcome.error = CompletionOf(j, run, true).message;
+    outcome.notProven = notProvenSeen;
     outcome.pending = true;
     return outcome;
   }
@@ -845,7 +864,10 @@ TExportOutcome TExportPlacing::CarryOutTheJournal() {
   // folder's exports are gone by then, or still named by their note or journal.
   if (outcome.done && FolderReachable(folder)) outcome.unprovenTemporaries = UnprovenTemporaries(recordFolder, folder);
   if (outcome.done && !outcome.pending && FolderReachable(folder)) {
-    outcome.notProven = ProgramsNotProvenBeside(j, next, set, names, written, outcome);
+    std::vector<std::string> named = outcome.kept;
+    for (const auto* list : {&outcome.keptUnnoted, &outcome.changed})
+      named.insert(named.end(), list->begin(), list->end());
+    outcome.notProven = ProgramsNotProvenBeside(j, next, set, names, written, named);
     for (const std::string& name : unproven)
       if (names.Stands(j.folder, name) &&
           std::none_of(outcome.notProven.begin(), outcome.notProven.end(),

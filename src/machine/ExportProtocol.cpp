@@ -173,6 +173,10 @@ bool TCut_Machine::Place(TFileSet& files, const TMachineJob& job, const std::fil
   const TExportOutcome outcome = PlaceExportSet(job.RecordFolder, folder, *set, files);
   placePending_ = outcome.pending;
   if (!outcome.done) {
+    // (Its folder gone part-way: what of the set's pattern stood beside it,
+    // told before the failure, which is the export's last word.)
+    if (!outcome.notProven.empty())
+      services_.MessageBox(kFileOutputTitle, ProgramsNotProvenText(Utf8OfPath(folder), outcome.notProven));
     FileFailed(outcome.error);
     return false;
   }

@@ -173,6 +173,11 @@
 //    → SetStandingIn
 //     MachineExportStickCopies.TheCopysEarlierProgramsAreNamedAfterItsNoteWent
 //     MachineExportStickCopies.AStickAndItsCopyExportedIntoInTurnLeaveNothingUnnamed
+//    So is a program of the set another record knows that stands here with
+//    its bytes: which of two records that know as many comes first is their
+//    randomly drawn names' order, and the one not taken left its programs
+//    (Bottero's outlines, of no order's pattern) unnamed.
+//     MachineExportRecords.TheSetFoundByWhatStandsTakesTheProgramsOfEveryRecordThatKnowsThem
 //    Only a working folder's own records make a program its own: one an
 //    export of it was to write, killed before its journal, is not (the
 //    other working folder may have written those names and bytes).
@@ -239,9 +244,11 @@
 //   and every export of the set names it while it stands. Another set's
 //   program the record or the note knows is that set's, and is not named.
 //   Bottero's outlines are numbered by a running counter, no order's own:
-//   its set has no pattern.
+//   its set has no pattern. An export whose folder goes away before its set
+//   is in place names those it found before it changed anything.
 //   → ProgramsNotProvenBeside, ProgramsNotProven, OfProgramNames
 //     MachineExportRecords.TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreNamedAtEveryExport
+//     MachineExportRecords.AnExportWhoseFolderGoesAwayNamesTheProgramsOfItsPatternNoRecordKnows
 //     MachineExportSticksTwoWorkingFolders.TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreNamedAtEveryExport
 //     MachineExportRecords.ASpareOlderThanTheRecordsMemoryLeavesNoProgramUnnamed
 //     MachineExportStickCopies.ASpareOlderThanTheRecordsMemoryLeavesNoProgramUnnamed
@@ -367,6 +374,12 @@
 //   → OvertakenStillToDoText, TJournalRun::takeAway
 //     MachineExportRecords.AnOvertakenJournalThatCannotTakeAFileAwayNamesItAsStillToRemove
 //     SimulatedDay.ExportFolders
+//   Where the note went before the journal is completed, nothing tells it
+//   that another export went in since: a program that export wrote at one of
+//   its names reads as a file saved there after the cut. It keeps it, puts
+//   in place what it can, and names which names hold its programs, so that
+//   a set of two exports is not left unnamed.
+//     MachineExportRecords.AJournalCompletedBesideAFileItDidNotWriteNamesTheProgramsItPutInPlace
 // - The earlier set put back (a backup copied in) after a cut: it stays
 //   whole, no new program stays beside it, and the reason is said only of
 //   names that held a program before. A temporary of other bytes at the

@@ -94,9 +94,11 @@ struct TExportOutcome {
   // left by an export cut off there, brought back on a copy of the stick,
   // edited at the table): any may be a program of the set, which this
   // program cannot prove it wrote. They stay, and the operator is told at
-  // every export of the set while they stand (ProgramsNotProvenText). So is
-  // a copy this working folder kept that holds other bytes once another
-  // working folder exported the set: its export may have written them.
+  // every export of the set while they stand (ProgramsNotProvenText), also
+  // by one whose folder went away before its set was in place (as they stood
+  // when it began). So is a copy this working folder kept that holds other
+  // bytes once another working folder exported the set: its export may have
+  // written them.
   std::vector<std::string> notProven;
 };
 

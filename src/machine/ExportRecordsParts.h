@@ -395,6 +395,7 @@ std::string WriteStagingNote(const fs::path& staging, const std::string& text);
 
 std::vector<std::string> ProgramsNotProvenBeside(const TJournal& j, const TFolderNote& next,
                                                  const TExportSetName& set, const TNames& names,
-                                                 const std::set<std::string>& written, const TExportOutcome& outcome);
+                                                 const std::set<std::string>& written,
+                                                 const std::vector<std::string>& named);
 
 }  // namespace vetrix::export_records

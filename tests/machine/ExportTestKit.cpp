@@ -260,7 +260,9 @@ std::vector<std::string> NamesUnder(const std::string& message, const std::strin
   std::vector<std::string> names;
   bool in = false;
   for (const std::string& line : SplitLines(message)) {
-    const bool isHeading = line.size() >= 3 && line.compare(line.size() - 3, 3, "：") == 0;
+    // (A heading ends with its colon, or is followed by the folder on its line.)
+    const bool isHeading =
+        (line.size() >= 3 && line.compare(line.size() - 3, 3, "：") == 0) || line.find("：/") != std::string::npos;
     if (isHeading) {
       in = line.find(heading) != std::string::npos;
       continue;

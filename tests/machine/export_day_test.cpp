@@ -1356,6 +1356,15 @@ class Day::Played {
     const auto w = writtenBy_.find({stickIn_, name});
     return w != writtenBy_.end() && !w->second.empty() && w->second.rbegin()->second == work;
   }
+  // ... as it stood when the step began: a journal completed before the
+  // step's export speaks of what stood then, which that export may write
+  // over next (an index of the set it writes anew).
+  bool WrittenBeforeThisStepBy(const std::string& name, int work) const {
+    const auto w = writtenBy_.find({stickIn_, name});
+    if (w == writtenBy_.end()) return false;
+    const auto last = std::find_if(w->second.rbegin(), w->second.rend(), [&](const auto& by) { return by.first < step_; });
+    return last != w->second.rend() && last->second == work;
+  }
   // The other working folder's export wrote the name after an export of
   // `work` waiting when the step began was cut off: saved there since.
   bool WrittenByTheOtherSince(const std::string& name, int work) const {
@@ -2156,13 +2165,13 @@ class Day::Played {
                  "which its note or journal does";
     }
     // No false reason: a program told as copied or renewed since it was written
-    // was, or another working folder wrote what stands at its name last (its
-    // export cut off before its note named it, or one whose note this one's
-    // record cannot vouch for). One another working folder wrote is its
+    // was, or another working folder wrote what stood at its name last when
+    // the step began (its export cut off before its note named it, or one
+    // whose note this one's record cannot vouch for). One another working folder wrote is its
     // order's earlier program as the folder's note names it, and goes as any.
     for (const std::string& name : toldKept_) keptBy_[name] = s.act == Act::AwayDuringStart ? 0 : s.work;
     for (const std::string& name : std::exchange(toldKept_, {}))
-      if (!renewed_.count(name) && !WrittenOnThisStickBy(name, 1 - Acting(s)))
+      if (!renewed_.count(name) && !WrittenBeforeThisStepBy(name, 1 - Acting(s)))
         return "the earlier " + name + " is told as copied, synced or written by another working folder, which "
                "it was not";
     // (An export of the set waiting to be completed wrote the note anew
@@ -2562,6 +2571,28 @@ const std::vector<sim::Replay> kReplayedDays = {
     // A temporary another export wrote at the name of a waiting journal's
     // own taken for a sign that the earlier set was put back from a backup.
     {11451182, 65, 65},
+    // An export stopped part-way by its folder going away, a file of the
+    // set's pattern no record or note knows beside it (the other working
+    // folder's cut-off export wrote it): left out of its message.
+    {681206518, 77, 77},
+    // The day misjudged: an index the other working folder wrote, told so by
+    // a journal completed before an export that then wrote the set's new
+    // index at that name.
+    {170679053, 23, 23},
+    // A journal completed after the note went, a later export's program at
+    // one of its names (kept as a file saved after the cut): the programs it
+    // put in place beside it left unnamed.
+    {389665839, 5, 5},
+    // The set found by what stands after the note went taken from one of two
+    // records that know as many of its programs, as their random names fell:
+    // the other's outlines left unnamed, in some runs of the day only.
+    {31, 70, 70},
+    // Bottero on a stick: a cut-off journal completed beside the outlines of
+    // another export, left unnamed on an older tree (green on this one).
+    {673093632, 50, 50},
+    // An export stopped part-way by its folder going away, the earlier
+    // set-002.Cp! of the other working folder's cut-off export beside it.
+    {513553497, 129, 129},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1 first, and most
     // others); a journal completed after another working folder's export

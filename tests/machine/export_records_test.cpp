@@ -3030,6 +3030,17 @@ TEST(MachineExportRecords, AJournalWaitingWhenTheFoldersNoteIsDeletedLeavesNothi
   }
 }
 
+// The other working folder's export of A's three sheets into the plant's
+// folder (`held`: what the folder then holds), the folder's note deleted
+// after it; the plant's sheet counter starts again.
+void TheOtherWorkingFoldersSetWithoutTheNote(Orders& orders, Plant& plant, const Format& f, Holding& held) {
+  const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
+  ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.three[0], other, plant.counter));
+  held = HoldingOf(plant.folder);
+  ASSERT_TRUE(fs::remove(plant.folder / kExportFolderNoteName));
+  plant.counter = 0;
+}
+
 // Order A's three sheets exported by the other working folder into a folder
 // on a fixed disk; the folder's note deleted as clutter; then this working
 // folder exports A of one sheet, twice. The other one's programs that this
@@ -3042,12 +3053,9 @@ TEST(MachineExportRecords, TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreN
     SCOPED_TRACE(f.what);
     Plant plant(orders);
     ASSERT_TRUE(plant.tmp.made());
-    const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
-    ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.three[0], other, plant.counter));
-    const Holding othersSet = HoldingOf(plant.folder);
-    ASSERT_TRUE(fs::remove(plant.folder / kExportFolderNoteName));
+    Holding othersSet;
+    ASSERT_NO_FATAL_FAILURE(TheOtherWorkingFoldersSetWithoutTheNote(orders, plant, f, othersSet));
     const Holding newSet = plant.FreshSet(f, "new", &orders.one, 0);
-    plant.counter = 0;
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE("export " + std::to_string(round + 1));
       plant.services.Clear();
@@ -3058,6 +3066,120 @@ TEST(MachineExportRecords, TheOtherWorkingFoldersProgramsLeftWhenTheNoteWentAreN
       EXPECT_EQ(NamesListedAfter(message, kProgramsNotProvenText + plant.folder.string()), beside) << message;
     }
   }
+}
+
+// ... and where the folder goes away while this working folder's export
+// puts its set in place, its message names them all the same: the folder
+// cannot be looked at then, but they stood when the export began (the
+// message left them out, and the table got a mixed set without a word).
+TEST(MachineExportRecords, AnExportWhoseFolderGoesAwayNamesTheProgramsOfItsPatternNoRecordKnows) {
+  Orders orders;
+  for (const Format& f : StickFormats()) {
+    int toldAway = 0;
+    bool pastTheEnd = false;
+    for (int k = 1; !pastTheEnd && k < 40; ++k) {
+      SCOPED_TRACE(std::string(f.what) + ", away at step " + std::to_string(k));
+      Plant plant(orders);
+      ASSERT_TRUE(plant.tmp.made());
+      const fs::path away = plant.tmp / "plant" / "away";
+      Holding othersSet;
+      ASSERT_NO_FATAL_FAILURE(TheOtherWorkingFoldersSetWithoutTheNote(orders, plant, f, othersSet));
+      const Holding newSet = plant.FreshSet(f, "new", &orders.one, 0);
+      plant.services.Clear();
+      PullAtStep(k, plant.folder, away);
+      plant.Export(f, &orders.one);
+      SetFileStepCall(nullptr);
+      pastTheEnd = steps < k;
+      // (Gone before its journal, the export changed nothing and names nothing.)
+      if (!fs::exists(away) || !JournalIn(plant.job.RecordFolder)) continue;
+      ++toldAway;
+      std::string message;
+      for (const auto& m : plant.services.Messages()) message += m.text + "\n\n";
+      EXPECT_EQ(NamesListedAfter(message, kProgramsNotProvenText + plant.folder.string()),
+                StillStanding(away, f, othersSet, newSet))
+          << message;
+    }
+    EXPECT_GT(toldAway, 0) << f.what << ": no pull stopped the export part-way";
+  }
+}
+
+// The other working folder's export of A cut off once its journal was
+// written; this working folder exports A, one sheet; the folder's note goes,
+// and with it all that tells the other's journal it was overtaken. Its
+// completion cannot tell this export's program from a file the operator
+// saved at the name after the cut: it keeps that file, puts in place what it
+// can, and names which of the set's names now hold its programs (the rest
+// of the set stood beside this export's unnamed).
+TEST(MachineExportRecords, AJournalCompletedBesideAFileItDidNotWriteNamesTheProgramsItPutInPlace) {
+  Orders orders;
+  int checked = 0;
+  for (const Format& f : StickFormats()) {
+    SCOPED_TRACE(f.what);
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
+    const Holding othersSet = Fresh(f, plant.tmp / "fresh" / "other", "A", &orders.two[0], other, 0);
+    ASSERT_EQ(ExportKilledAt(3, f, plant.writer, plant.folder, &orders.two[0], other, 0), 77);
+    ASSERT_TRUE(JournalIn(other.RecordFolder));
+    ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+    ASSERT_TRUE(fs::remove(plant.folder / kExportFolderNoteName));
+    const std::string message = CompleteInterruptedExports(other.RecordFolder);
+    const Holding after = HoldingOf(plant.folder);
+    std::vector<std::string> placed;
+    for (const auto& [name, bytes] : othersSet)
+      if (after.count(name) && after.at(name) == bytes) placed.push_back(name);
+    if (placed.empty() || message.empty()) continue;
+    ++checked;
+    std::vector<std::string> named = NamesUnder(message, kProgramsInPlaceText);
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, placed) << message;
+  }
+  EXPECT_GT(checked, 0) << "no journal put a program in place beside the later export's";
+}
+
+// Two folders' records of this working folder know order A's Bottero set,
+// each at other outline names, and copies of both sets stand in the folder
+// once its note is gone (its files copied off and back). The export of A
+// finds its earlier set by what stands: it names every program either
+// record knows standing there, not the programs of the one record that
+// came first by its randomly drawn name (the other's outlines, of no
+// order's pattern, stood beside the new set unnamed).
+TEST(MachineExportRecords, TheSetFoundByWhatStandsTakesTheProgramsOfEveryRecordThatKnowsThem) {
+  Orders orders;
+  const std::vector<Format> formats = Formats();
+  const Format& f = *std::find_if(formats.begin(), formats.end(),
+                                  [](const Format& k) { return std::string(k.what) == "Bottero"; });
+  Plant plant(orders);
+  ASSERT_TRUE(plant.tmp.made());
+  auto copyOffAndBack = [&](const Holding& files) {
+    fs::remove_all(plant.folder);
+    fs::create_directories(plant.folder);
+    for (const auto& [name, bytes] : files) ASSERT_TRUE(WriteFileAtomic(plant.folder / name, bytes));
+  };
+  // The first folder's set; then a folder holding the operator's files at
+  // its outline names, where the second is written beside them.
+  ASSERT_TRUE(plant.Export(f, &orders.three[0])) << plant.services.LastMessage();
+  const Holding first = HoldingOf(plant.folder);
+  Holding his;
+  for (const auto& [name, bytes] : first)
+    if (name.ends_with(".Dat")) his[name] = "the operator's own " + name;
+  ASSERT_FALSE(his.empty());
+  ASSERT_NO_FATAL_FAILURE(copyOffAndBack(his));
+  ASSERT_TRUE(plant.Export(f, &orders.three[0])) << plant.services.LastMessage();
+  Holding both = HoldingOf(plant.folder);
+  for (const auto& [name, bytes] : first) both[name] = bytes;
+  ASSERT_NO_FATAL_FAILURE(copyOffAndBack(both));
+  plant.services.Clear();
+  ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+  const std::string message = AllMessages(plant.services);
+  const Holding after = HoldingOf(plant.folder);
+  int standing = 0;
+  for (const auto& [name, bytes] : both)
+    if (name.ends_with(".Dat") && after.count(name) && after.at(name) == bytes) {
+      ++standing;
+      EXPECT_TRUE(Named(message, name)) << name << " stands beside the new set, unnamed\n" << message;
+    }
+  EXPECT_GE(standing, 2 * static_cast<int>(his.size())) << message;
 }
 
 // A whole copy of the folder made on day 0 (a spare stick), its note gone,

@@ -19,6 +19,7 @@
 #include <set>
 #include <random>
 
+#include "RecordFileEdits.h"
 #include "StartAndExit.h"
 #include "UiFixture.h"
 #include "app/Application.h"
@@ -511,6 +512,9 @@ struct Action {
   // >> glues this writer's line onto that line (Exit: none).
   Writer gluedBy = Writer::Exit;
   Line glued;
+  // Beside it, a work sheet or result file edited in an editor, then opened
+  // and saved by the program.
+  std::optional<test::RecordFileEdit> recordEdit;
 };
 
 // The options of Vetrix.ini a technician switches on by hand, with their
@@ -640,7 +644,8 @@ std::string Describe(const Action& a) {
   const std::string moved = a.renamedTo.empty() ? ""
                             : "the working folder is brought over with " + std::string(kFileNames[static_cast<int>(a.file)]) +
                                   " named " + a.renamedTo + ", then ";
-  return moved + DescribeWrite(a) + (StartsAfter(a.writer) ? ", then " + std::string(WriterName(Writer::Exit)) : "");
+  return moved + DescribeWrite(a) + (StartsAfter(a.writer) ? ", then " + std::string(WriterName(Writer::Exit)) : "") +
+         (a.recordEdit ? "; beside it " + test::DescribeRecordFileEdit(*a.recordEdit) : "");
 }
 std::string DescribeWrite(const Action& a) {
   if (a.writer == Writer::Exit) return WriterName(a.writer);
@@ -721,6 +726,14 @@ void DrawByHand(Action& a) {
   a.glued = hand() % 2 ? own : Line{kUnknownKeys[hand() % kUnknownKeys.size()], {}, {}};
 }
 
+// One write in four comes with an edit of a work sheet or a result file,
+// drawn from a source of its own (the day's other draws stay as they were).
+void DrawRecordFileEdit(Action& a) {
+  if (a.writer == Writer::Exit) return;
+  std::mt19937_64 files(a.pick ^ 0x3c0ffee5eedULL);
+  if (files() % 4 == 0) a.recordEdit = test::DrawRecordFileEdit(files);
+}
+
 Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
   Action a;
   if (rng() % 10 < 2) return a;  // the program's start and 退出
@@ -792,6 +805,7 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
   a.whileRunning = (Rewrites(a.writer) || a.writer == Writer::PowerShell5 || a.writer == Writer::PowerShell5Mark) &&
                    (a.file == File::Machine || a.file == File::Vetrix) && (a.pick >> 40) % 2;
   DrawByHand(a);
+  DrawRecordFileEdit(a);
   return a;
 }
 
@@ -897,6 +911,8 @@ struct World {
   std::string names[4] = {kFileNames[0], kFileNames[1], kFileNames[2], kFileNames[3]};
   // The options of Vetrix.ini switched on by hand, in turn.
   std::vector<std::string> byHand;
+  // The day's work sheet and result file, edited beside the settings files.
+  test::RecordFiles records;
 
   std::filesystem::path Path(File file) const { return f.Home() / names[static_cast<int>(file)]; }
 
@@ -1709,6 +1725,9 @@ std::optional<sim::Failure> Play(const std::vector<Action>& seq, bool verbose) {
   for (size_t i = 0; i < seq.size(); ++i) {
     if (verbose) std::printf("  %zu. %s\n", i + 1, Describe(seq[i]).c_str());
     if (!seq[i].renamedTo.empty()) world.Rename(seq[i]);
+    if (seq[i].recordEdit)
+      if (auto broke = world.records.Play(*seq[i].recordEdit))
+        if (auto m = World::New(*broke)) return sim::Failure{static_cast<int>(i), *m};
     if (seq[i].whileRunning) {
       if (auto broke = world.WriteWhileRunning(seq[i])) return sim::Failure{static_cast<int>(i), *broke};
       continue;

@@ -33,12 +33,12 @@ enum class RecordEditor {
 };
 constexpr int kRecordEditors = static_cast<int>(RecordEditor::GeditEnglish) + 1;
 
-inline bool MisreadsRecordFile(RecordEditor e) { return e >= RecordEditor::VsCode; }
 
 enum class RecordChange {
   Text,        // a text of a record typed over
   ExcelCell,   // a text replaced by a cell copied from Excel, its line break with it: a line more
   DeleteOnce,  // Delete pressed once too often at a line's end: that line and the next one joined
+  CutOff,      // the copy broken off inside a record (a stick pulled out while it was written)
 };
 
 struct RecordFileEdit {
@@ -51,6 +51,11 @@ struct RecordFileEdit {
   bool unicode = false;  // NotepadWestern: saved as Unicode
 };
 
+// Whether the edit's editor read the file in another encoding than its own.
+inline bool MisreadsRecordFile(const RecordFileEdit& e) {
+  return e.editor >= RecordEditor::VsCode && e.change != RecordChange::CutOff;
+}
+
 // Texts typed into a record: hanzi, Latin letters with signs, units.
 inline const std::vector<std::string>& RecordTexts() {
   static const std::vector<std::string> texts = {"王五",        "Müller GmbH", "Tempering 620°C", "Film 380 µm",
@@ -62,7 +67,7 @@ inline RecordFileEdit DrawRecordFileEdit(std::mt19937_64& rng) {
   RecordFileEdit e;
   e.result = rng() % 3 == 0;
   e.editor = static_cast<RecordEditor>(rng() % kRecordEditors);
-  e.change = static_cast<RecordChange>(rng() % 3);
+  e.change = static_cast<RecordChange>(rng() % 4);
   e.anyLine = e.change != RecordChange::Text && rng() % 3 == 0;
   e.where = static_cast<unsigned>(rng() % 1000);
   e.text = static_cast<unsigned>(rng() % RecordTexts().size());
@@ -89,8 +94,10 @@ inline std::string DescribeRecordFileEdit(const RecordFileEdit& e) {
                              : e.change == RecordChange::ExcelCell ? place + " replaced by an Excel cell " + text +
                                                                          " with its line break"
                                                                    : "Delete pressed once too often at the end of " + place;
-  return std::string(e.result ? "the result file" : "the work sheet") + " edited (" + change + "), " +
-         kEditors[static_cast<int>(e.editor)] + ", opened in the program and saved by it";
+  const std::string file = e.result ? "the result file" : "the work sheet";
+  if (e.change == RecordChange::CutOff)
+    return file + "'s copy broken off after " + place + " (a stick pulled out while it was written), opened in the program and saved by it";
+  return file + " edited (" + change + "), " + kEditors[static_cast<int>(e.editor)] + ", opened in the program and saved by it";
 }
 
 // One day's work sheet and result file, each on show in the program and
@@ -106,9 +113,9 @@ class RecordFiles {
     const std::string before = Utf8ToGb18030(JoinLinesCrlf(lines));
     // The editor reads the program's file as its page shows it, edits it and saves.
     std::vector<std::string> read = lines;
-    if (e.editor == RecordEditor::VsCode) read = SplitLines(Utf8EditorSave(before));
-    if (e.editor == RecordEditor::NotepadWestern) read = SplitLines(ReadInCodePage(before, "CP1252"));
-    if (e.editor == RecordEditor::GeditEnglish) read = SplitLines(ReadInCodePage(before, "ISO-8859-15"));
+    if (e.editor == RecordEditor::VsCode && MisreadsRecordFile(e)) read = SplitLines(Utf8EditorSave(before));
+    if (e.editor == RecordEditor::NotepadWestern && MisreadsRecordFile(e)) read = SplitLines(ReadInCodePage(before, "CP1252"));
+    if (e.editor == RecordEditor::GeditEnglish && MisreadsRecordFile(e)) read = SplitLines(ReadInCodePage(before, "ISO-8859-15"));
     std::string list;
     const std::vector<std::string> edited = Edited(e, read, lines, list);
     const std::string saved = Saved(e, edited);
@@ -116,7 +123,7 @@ class RecordFiles {
     std::string said;
     const bool opened = Open(e.result, path, said);
     const std::string after = ReadFileBytes(path).value_or("");
-    const bool sound = !MisreadsRecordFile(e.editor) && e.change == RecordChange::Text;
+    const bool sound = !MisreadsRecordFile(e) && e.change == RecordChange::Text;
     std::optional<std::string> broke;
     const std::string what = std::string(e.result ? "result file" : "work sheet");
     if (sound && !opened)
@@ -127,13 +134,17 @@ class RecordFiles {
       broke = what + ": a spoilt save was opened" + (said.empty() ? " without a word" : ": “" + said + "”");
     if (!sound && !opened && after != saved) broke = what + ": the refused file was not left as it was";
     if (!sound && !opened && !broke) {
-      const std::string reason =
-          e.editor == RecordEditor::VsCode ? kind + "被一个按 UTF-8 打开的编辑器保存过"
-          : MisreadsRecordFile(e.editor)   ? kind + "被一个按另一种编码打开它的编辑器保存过"
-                                           : "文件中" + list + "的第 ";
-      const bool layout = said.find("行数不对") != std::string::npos ||
-                          said.find("条记录不完整") != std::string::npos;
-      if (said.rfind(reason, 0) != 0 || (!MisreadsRecordFile(e.editor) && !layout))
+      // A file broken off is incomplete; a line more or less breaks a
+      // record's layout: each named with the list it fell in.
+      const bool cut = e.change == RecordChange::CutOff;
+      const bool misread = MisreadsRecordFile(e);
+      const std::string reason = misread && e.editor == RecordEditor::VsCode ? kind + "被一个按 UTF-8 打开的编辑器保存过"
+                                 : misread                                   ? kind + "被一个按另一种编码打开它的编辑器保存过"
+                                 : cut && e.result                           ? std::string(kOpenDamagedText)
+                                                                             : "文件中" + list + "的第 ";
+      const bool layout = misread || (cut && e.result) ||
+                          said.find(cut ? "条记录不完整（文件在第 " : "行数不对") != std::string::npos;
+      if (said.rfind(reason, 0) != 0 || !layout)
         broke = what + ": a spoilt save was refused not for its reason (“" + reason + "”): “" + said + "”";
     }
     // The program's next save writes what is on show: the edit where it
@@ -223,6 +234,9 @@ class RecordFiles {
     for (size_t k = 0; k + 1 < lines.size(); ++k) {
       const std::string list = ListOf(e.result, lines, k);
       if (list.empty() || (e.result && list != "原材料" && list != "排版用的原材料" && list != "订单材料")) continue;
+      // A copy broken off after a list's end holds whole lists: only one
+      // broken off inside a record is short of what its file says.
+      if (e.change == RecordChange::CutOff && lines[k] == "#######") continue;
       if (e.anyLine || std::find(texts.begin(), texts.end(), lines[k]) != texts.end()) places.push_back(k);
     }
     return places;
@@ -245,6 +259,7 @@ class RecordFiles {
       read[k] = text;
       read.insert(read.begin() + static_cast<std::ptrdiff_t>(k) + 1, "");
     }
+    if (e.change == RecordChange::CutOff) read.resize(k + 1);
     if (e.change == RecordChange::DeleteOnce) {
       read[k] += read[k + 1];
       read.erase(read.begin() + static_cast<std::ptrdiff_t>(k) + 1);
@@ -254,6 +269,7 @@ class RecordFiles {
 
   static std::string Saved(const RecordFileEdit& e, const std::vector<std::string>& lines) {
     const std::string crlf = JoinLinesCrlf(lines);
+    if (e.change == RecordChange::CutOff) return Utf8ToGb18030(crlf);  // the program's own bytes, broken off
     std::string lf;
     for (const std::string& l : lines) lf += l + "\n";
     switch (e.editor) {

@@ -519,8 +519,7 @@ struct Action {
 
 // The options of Vetrix.ini a technician switches on by hand, with their
 // buttons and the group of buttons they are one choice of. The cut
-// directions are not among them: their buttons set the cut priority as well,
-// which the start's clicks then write (the fixed settings test holds them).
+// directions are drawn from a source of their own (kCutDirections).
 struct HandOption {
   const char* key;
   const char* button;
@@ -534,8 +533,20 @@ constexpr HandOption kHandOptions[] = {
     {"不超过库存", "RadioButton31", 8},  {"每类型各一", "RadioButton33", 9}, {"设定类型数", "RadioButton34", 9},
     {"开启全优化", "RadioButton35", 10}, {"输入格式", "RadioButton37", 11}, {"短前长后", "RadioButton39", 11},
     {"序号顺序", "RadioButton42", 12}};
+// The cut directions switched on by hand: each allows one cut priority
+// alone, which the start's click of its button takes and the exit writes
+// (that key 1, the other priorities 0).
+constexpr HandOption kCutDirections[] = {{"长边方向切割", "RadioButton22", 13}, {"短边方向切割", "RadioButton23", 13}};
+constexpr const char* kCutPriorities[] = {"长边切割优先", "短边切割优先", "最大边料优先"};
+std::string PriorityOf(const std::string& direction) { return direction == "长边方向切割" ? "长边切割优先" : "短边切割优先"; }
+bool IsCutPriority(const std::string& key) {
+  return std::find(std::begin(kCutPriorities), std::end(kCutPriorities), key) != std::end(kCutPriorities);
+}
+
 const HandOption* HandOptionOf(const std::string& key) {
   for (const HandOption& o : kHandOptions)
+    if (key == o.key) return &o;
+  for (const HandOption& o : kCutDirections)
     if (key == o.key) return &o;
   return nullptr;
 }
@@ -707,6 +718,11 @@ void DrawByHand(Action& a) {
   std::mt19937_64 hand(a.pick ^ 0x5eed0f4a2d1ULL);
   if (Rewrites(a.writer) && a.file == File::Vetrix && hand() % 3 == 0)
     a.switchedOn = kHandOptions[hand() % std::size(kHandOptions)].key;
+  // One such save in four of those that switch nothing else switches a cut
+  // direction on.
+  std::mt19937_64 cut(a.pick ^ 0xc07d12ec7ULL);
+  if (Rewrites(a.writer) && a.file == File::Vetrix && a.switchedOn.empty() && cut() % 4 == 0)
+    a.switchedOn = kCutDirections[cut() % std::size(kCutDirections)].key;
   if (hand() % 30 == 0) {
     const std::vector<std::string>& names = kOtherCaseNames[static_cast<int>(a.file)];
     a.renamedTo = names[hand() % names.size()];
@@ -828,8 +844,9 @@ Seen StartLookAndExit(test::UiFixture& f, const std::vector<int>& ids) {
     seen.hash = App().Machine.AccessCodeHash;
     seen.timeLimit = Forms().DataInput->Control<QLineEdit>("Edit8")->text().toStdString();
     seen.labelWidth = TLabel_Cad::LoadSettings(TLabel_Cad::LayoutFile(App().workFolder)).LabelWidth;
-    for (const HandOption& o : kHandOptions)
-      seen.handOptions[o.key] = Forms().DataInput->Control<QRadioButton>(o.button)->isChecked();
+    auto look = [&](const HandOption& o) { seen.handOptions[o.key] = Forms().DataInput->Control<QRadioButton>(o.button)->isChecked(); };
+    std::for_each(std::begin(kHandOptions), std::end(kHandOptions), look);
+    std::for_each(std::begin(kCutDirections), std::end(kCutDirections), look);
     App().Language.EnsureLoaded();
     for (int id : ids) {
       std::string all;
@@ -1469,9 +1486,11 @@ struct World {
     std::vector<std::string> after[4];
     for (int i : {0, 1}) after[i] = written[i].lines;
     after[2] = SplitLines(TIniFile(Path(File::Label), TLabel_Cad::LayoutKeys(), TLabel_Cad::LayoutValueReads).ToText());
+    const bool directionInForce = !DirectionInForce().empty();
     for (int i = 0; i < 3; ++i) {
       for (const std::string& line : lines[i]) {
         if (!Owned(i, line) && !parts.count(line)) continue;  // its bytes are looked at above
+        if (i == 1 && directionInForce && CutPriorityLine(line)) continue;  // JudgeHandOptions looks at them
         const bool setting = std::any_of(settings[i].begin(), settings[i].end(),
                                          [&](const Line& s) { return s.text == line && !s.key.empty(); });
         if (setting) continue;
@@ -1547,6 +1566,7 @@ struct World {
           if (auto m = New(std::string(kFileNames[i]) + ": the line “" + s.text + "” is not read and not named;\n  said:" + said)) return m;
       }
       for (const auto& [key, s] : last) {
+        if (i == 1 && directionInForce && IsCutPriority(key)) continue;
         // Other keys as the file holds them after the exit (the exit writes
         // Vetrix.ini's values in force; Lable.ini is read as the label
         // dialog reads it).
@@ -1644,8 +1664,9 @@ struct World {
   // An option switched on by hand beside its twin is in force, or, where
   // the technician switched on several of one choice, the start names them;
   // the exit writes none of them back.
-  std::optional<std::string> JudgeHandOptions(const Seen& seen, const std::string& said) const {
-    std::map<int, std::vector<std::string>> standing;  // by group: the options whose line stands as set
+  // By group, the options switched on by hand whose line stands as set.
+  std::map<int, std::vector<std::string>> Standing() const {
+    std::map<int, std::vector<std::string>> standing;
     for (const std::string& key : byHand) {
       const auto keyed = [&](const std::string& l) { return SetsKey(l, key); };
       auto& group = standing[HandOptionOf(key)->group];
@@ -1654,7 +1675,35 @@ struct World {
           std::find(group.begin(), group.end(), key) == group.end())
         group.push_back(key);
     }
+    return standing;
+  }
+
+  // The cut direction switched on by hand that is in force ("": none).
+  std::string DirectionInForce() const {
+    const auto standing = Standing();
+    const auto group = standing.find(kCutDirections[0].group);
+    return group != standing.end() && group->second.size() == 1 ? group->second.front() : "";
+  }
+
+  // Whether a line of Vetrix.ini is one of the cut priorities, which a cut
+  // direction in force sets.
+  static bool CutPriorityLine(const std::string& line) {
+    const size_t eq = KeyEnd(line);
+    return eq != std::string::npos && IsCutPriority(TrimBlanks(SeenKey(line.substr(0, eq))));
+  }
+
+  std::optional<std::string> JudgeHandOptions(const Seen& seen, const std::string& said) const {
+    const std::map<int, std::vector<std::string>> standing = Standing();
     const TIniFile after(Path(File::Vetrix), KeysOf(1));
+    // A cut direction in force takes the cut priority it allows.
+    if (const std::string direction = DirectionInForce(); !direction.empty())
+      for (const char* key : kCutPriorities) {
+        const std::string want = key == PriorityOf(direction) ? "1" : "0";
+        const std::string got = after.ReadString(TIniFile::kProgramSection, key, "(none)");
+        if (got != want)
+          if (auto m = New("Vetrix.ini: with “" + direction + "=1” in force the exit wrote “" + key + "=" + got + "”;\n  said:" + said))
+            return m;
+      }
     for (const auto& [group, keys] : standing) {
       for (const std::string& key : keys)
         if (after.ReadString(TIniFile::kProgramSection, key, "(none)") != "1")

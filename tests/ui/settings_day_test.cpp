@@ -1695,8 +1695,20 @@ struct World {
   std::optional<std::string> JudgeHandOptions(const Seen& seen, const std::string& said) const {
     const std::map<int, std::vector<std::string>> standing = Standing();
     const TIniFile after(Path(File::Vetrix), KeysOf(1));
-    // A cut direction in force takes the cut priority it allows.
-    if (const std::string direction = DirectionInForce(); !direction.empty())
+    // A cut direction in force takes the cut priority it allows; a priority
+    // switched on by hand that it does not allow is named with the one it
+    // takes, and the priorities' lines stay as the technician left them.
+    const std::string direction = DirectionInForce();
+    const auto priorities = standing.find(HandOptionOf(kCutPriorities[0])->group);
+    const bool priorityByHand = priorities != standing.end() && !priorities->second.empty();
+    if (!direction.empty() && priorityByHand)
+      for (const std::string& key : priorities->second)
+        if (key != PriorityOf(direction) && (!Named(seen.said, "“" + key + "=1”") ||
+                                             !Named(seen.said, "只能用“" + PriorityOf(direction) + "”，用的是它")))
+          if (auto m = New("Vetrix.ini: “" + key + "=1” switched on by hand beside “" + direction +
+                           "=1”, which does not allow it, is not named;\n  said:" + said))
+            return m;
+    if (!direction.empty() && !priorityByHand)
       for (const char* key : kCutPriorities) {
         const std::string want = key == PriorityOf(direction) ? "1" : "0";
         const std::string got = after.ReadString(TIniFile::kProgramSection, key, "(none)");
@@ -1710,7 +1722,9 @@ struct World {
           if (auto m = New("Vetrix.ini: the exit wrote “" + key + "=" + after.ReadString(TIniFile::kProgramSection, key, "(none)") +
                            "” over the option switched on by hand;\n  said:" + said))
             return m;
-      if (keys.size() == 1 && !seen.handOptions.at(keys.front()))
+      const bool notAllowed = priorityByHand && !direction.empty() && group == priorities->first &&
+                              keys.size() == 1 && keys.front() != PriorityOf(direction);
+      if (keys.size() == 1 && !seen.handOptions.at(keys.front()) && !notAllowed)
         if (auto m = New("Vetrix.ini: “" + keys.front() + "=1” switched on by hand beside its twin is not in force;\n  said:" + said))
           return m;
       if (keys.size() > 1)

@@ -505,6 +505,9 @@ struct Action {
   // A Notepad save of Vetrix.ini also switches this option on by hand (its
   // line set to 1), its radio twin left as it was.
   std::string switchedOn;
+  // With a cut direction switched on so, a cut priority switched on in the
+  // same save (one it allows or one it does not).
+  std::string priorityToo;
   // Before the write, the file is brought over from another computer named
   // so (another letter case).
   std::string renamedTo;
@@ -704,7 +707,8 @@ std::string DescribeWrite(const Action& a) {
   std::string s = std::string(a.whileRunning ? "while the program runs, " : "") + WriterName(a.writer) + " " +
                   kFileNames[static_cast<int>(a.file)];
   if (Rewrites(a.writer)) s += a.lastLineEnd ? " (last line ended)" : " (no line end after the last line)";
-  const std::string hand = a.switchedOn.empty() ? "" : " and switching " + a.switchedOn + "=1 by hand, its twin left as it was";
+  const std::string hand = (a.switchedOn.empty() ? "" : " and switching " + a.switchedOn + "=1 by hand, its twin left as it was") +
+                           (a.priorityToo.empty() ? "" : ", and " + a.priorityToo + "=1 beside it");
   const std::string glued = a.gluedBy == Writer::Exit ? "" : ", then " + std::string(WriterName(a.gluedBy)) + " adds: " + a.glued.text;
   return s + ", adding: " + a.line.text + hand + glued + (a.whileRunning ? ", then 退出" : "");
 }
@@ -723,6 +727,8 @@ void DrawByHand(Action& a) {
   std::mt19937_64 cut(a.pick ^ 0xc07d12ec7ULL);
   if (Rewrites(a.writer) && a.file == File::Vetrix && a.switchedOn.empty() && cut() % 4 == 0)
     a.switchedOn = kCutDirections[cut() % std::size(kCutDirections)].key;
+  if (!a.switchedOn.empty() && HandOptionOf(a.switchedOn)->group == kCutDirections[0].group && cut() % 2)
+    a.priorityToo = kCutPriorities[cut() % 2];
   if (hand() % 30 == 0) {
     const std::vector<std::string>& names = kOtherCaseNames[static_cast<int>(a.file)];
     a.renamedTo = names[hand() % names.size()];
@@ -955,13 +961,13 @@ struct World {
 
   // The editor's save switches the option on: its one line "key=0" set to 1
   // (a file holding the key on several lines, or spoilt, is left so).
-  bool SwitchOnByHand(const Action& a, std::vector<std::string>& all) const {
-    if (a.switchedOn.empty()) return false;
-    const auto keyed = [&](const std::string& l) { return SetsKey(l, a.switchedOn); };
+  static bool SwitchOnByHand(const std::string& key, std::vector<std::string>& all) {
+    if (key.empty()) return false;
+    const auto keyed = [&](const std::string& l) { return SetsKey(l, key); };
     if (std::count_if(all.begin(), all.end(), keyed) != 1) return false;
     const auto at = std::find_if(all.begin(), all.end(), keyed);
-    if (*at != a.switchedOn + "=0") return false;
-    *at = a.switchedOn + "=1";
+    if (*at != key + "=0") return false;
+    *at = key + "=1";
     return true;
   }
 
@@ -1185,6 +1191,7 @@ struct World {
       shell.writer = a.gluedBy;
       shell.line = a.glued;
       shell.switchedOn.clear();
+      shell.priorityToo.clear();
       Write(shell);
       return;
     }
@@ -1316,10 +1323,11 @@ struct World {
       for (const std::string& l : lines[i]) CodePage(l + a.line.text, "CP950", &lossless);
       if (!lossless) return;
     }
-    bool switched = false;
+    std::vector<std::string> switched;
     if (Rewrites(a.writer)) {
       std::vector<std::string> all = lines[i];
-      switched = SwitchOnByHand(a, all);
+      for (const std::string& key : {a.switchedOn, a.priorityToo})
+        if (SwitchOnByHand(key, all)) switched.push_back(key);
       all.push_back(a.line.text);
       std::string text = JoinLinesCrlf(all);
       if (!a.lastLineEnd) text.resize(text.size() - 2);
@@ -1331,9 +1339,9 @@ struct World {
       // What the writer could not hold is gone from the settings it set.
       for (Line& s : settings[i])
         if (std::find(lines[i].begin(), lines[i].end(), s.text) == lines[i].end()) s.key.clear(), s.mustName = false;
-      if (switched) {
-        settings[i].push_back(Line{a.switchedOn + "=1", a.switchedOn, "1"});
-        byHand.push_back(a.switchedOn);
+      for (const std::string& key : switched) {
+        settings[i].push_back(Line{key + "=1", key, "1"});
+        byHand.push_back(key);
       }
     } else {
       const char* end = a.writer == Writer::LinuxEcho ? "\n" : a.writer == Writer::LinuxPrintf ? "" : "\r\n";

@@ -963,6 +963,44 @@ TEST(WorkSheetFile, ALineMoreOrLessInARecordIsNamedAndTheFileLeftAsItWas) {
   }
 }
 
+// A copy of a work sheet broken off after a whole record (a stick pulled out
+// while it was written) would open with that list ending there, every later
+// record, list and special shape gone, and be saved so. It is refused, naming
+// the list and the record after which the file ends; what is on show and the
+// file stay as they were.
+TEST(WorkSheetFile, AListCutShortAfterAWholeRecordIsNamedAndTheFileLeftAsItWas) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  const std::vector<std::string> lines = SavedOrderLines(s, tmp / "order.wst");
+  const auto secondSheet = std::find(std::find(lines.begin(), lines.end(), "45.5"), lines.end(), "&&&&&&") - lines.begin();
+  const auto thirdPiece = std::find(lines.begin(), lines.end(), "520") - lines.begin() - 8;
+  ASSERT_EQ(lines[static_cast<size_t>(thirdPiece)], "&&&&&&");
+  ASSERT_EQ(lines.back(), "#######");
+  const auto upTo = [&lines](std::ptrdiff_t kept) {
+    return std::pair{GbFile(std::vector<std::string>(lines.begin(), lines.begin() + kept)), std::to_string(kept)};
+  };
+  struct Case {
+    const char* what;
+    std::pair<std::string, std::string> cut;  // the bytes kept, their last line
+    const char* list;
+    int record;
+  };
+  const Case cases[] = {
+      {"after the first sheet", upTo(secondSheet), "原材料", 1},
+      {"after the second piece", upTo(thirdPiece), "订单材料", 2},
+      {"after the special shape, before the section's end", upTo(static_cast<std::ptrdiff_t>(lines.size()) - 1),
+       "异形图形", 1},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string said = OpenRefused(tmp / ("case" + std::to_string(++n)), c.cut.first);
+    EXPECT_EQ(said, "文件中" + std::string(c.list) + "的第 " + std::to_string(c.record) + " 条记录之后文件就结束了（文件在第 " +
+                        c.cut.second + " 行结束，没有这个列表的结尾“#######”），文件不能打开！");
+  }
+}
+
 // A work sheet an editor read in the wrong code page and saved: VS Code's
 // UTF-8 default puts U+FFFD where every hanzi stood; Notepad on a Western
 // Windows and gedit on an English desktop save the hanzi as the letters their

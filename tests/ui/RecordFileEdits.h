@@ -142,9 +142,15 @@ class RecordFiles {
                                  : misread                                   ? kind + "被一个按另一种编码打开它的编辑器保存过"
                                  : cut && e.result                           ? std::string(kOpenDamagedText)
                                                                              : "文件中" + list + "的第 ";
+      // Where the layout broke is what the reader can tell: the list the
+      // line went missing from, or a later one that a lost list end let the
+      // records run on into.
+      // A copy broken off is named with the line the file ends at, inside a
+      // record or after a whole one.
+      const std::string place = cut ? "（文件在第 " + std::to_string(endLine_) + " 行结束" : "行数不对";
       const bool layout = misread || (cut && e.result) ||
-                          said.find(cut ? "条记录不完整（文件在第 " : "行数不对") != std::string::npos;
-      if (said.rfind(reason, 0) != 0 || !layout)
+                          (said.find(place) != std::string::npos && NamesListFrom(e.result, list, said));
+      if (said.rfind(misread || (cut && e.result) ? reason : "文件中", 0) != 0 || !layout)
         broke = what + ": a spoilt save was refused not for its reason (“" + reason + "”): “" + said + "”";
     }
     // The program's next save writes what is on show: the edit where it
@@ -210,6 +216,17 @@ class RecordFiles {
     return {{"原材料", false}, {"订单材料", true}};
   }
 
+  // Whether `said` names, as where a record's layout broke, the list `from`
+  // or one after it.
+  static bool NamesListFrom(bool result, const std::string& from, const std::string& said) {
+    std::vector<std::string> names;
+    for (const auto& [name, pieces] : Lists(result)) names.push_back(name);
+    names.push_back("异形图形");
+    for (auto at = std::find(names.begin(), names.end(), from); at != names.end(); ++at)
+      if (said.rfind("文件中" + *at + "的第 ", 0) == 0) return true;
+    return false;
+  }
+
   // The list line `k` stands in ("" before the first).
   static std::string ListOf(bool result, const std::vector<std::string>& lines, size_t k) {
     const auto lists = Lists(result);
@@ -259,7 +276,7 @@ class RecordFiles {
       read[k] = text;
       read.insert(read.begin() + static_cast<std::ptrdiff_t>(k) + 1, "");
     }
-    if (e.change == RecordChange::CutOff) read.resize(k + 1);
+    if (e.change == RecordChange::CutOff) read.resize(k + 1), endLine_ = k + 1;
     if (e.change == RecordChange::DeleteOnce) {
       read[k] += read[k + 1];
       read.erase(read.begin() + static_cast<std::ptrdiff_t>(k) + 1);
@@ -313,6 +330,7 @@ class RecordFiles {
   std::unique_ptr<testresult::ResultRun> run_;
   std::filesystem::path sheetFile_, resultFile_;
   std::vector<std::string> sheetLines_, resultLines_;
+  size_t endLine_ = 0;  // a copy broken off: its last line, from 1
   std::pair<std::string, std::string> renamed_;  // a customer of the result's order renamed: old and new name
 };
 

@@ -3560,6 +3560,16 @@ const std::vector<sim::Replay> kReplayedDays = {
     // Machine.ini spoilt by a UTF-8 editor, saved as ANSI, then misread in a
     // Western page and saved as UTF-8, not named as spoilt.
     {669427285, 2, 2},
+    // Work sheets and result files: a piece list read without its record
+    // count (a line more or less opened shifted, one record named; 202/3,
+    // 404/4, 303/0 and 11006/4 catch it), a record list cut short read
+    // without a word (12/0, 13/1, 11006/4 and 11006/16 catch it); a list
+    // cut short after a whole record opened without a word; a lost list end
+    // named in a later list.
+    {12560, 83, 83}, {12561, 30, 30}, {12560, 134, 134},
+    // A cut priority switched on by hand that the cut direction in force
+    // does not allow: named as used, then written over by the exit.
+    {12560, 35, 35}, {12561, 37, 37},
 };
 
 TEST(SimulatedDay, SettingsFiles) {

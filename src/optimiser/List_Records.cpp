@@ -134,7 +134,12 @@ void ReadRecord(const TSaveMemo& memo, int& index, R& r,
 // `record`.
 bool NextRecordFollows(const TSaveMemo& memo, int& index, TRecordLayoutFault* fault = nullptr, int record = 0) {
   if (fault && fault->broken) return false;
-  if (!HasNextLine(memo, index)) return false;
+  if (!HasNextLine(memo, index)) {
+    // After a record the next one or the list's end is still to come: a
+    // file that ends here lost the rest of the list.
+    if (record > 0) NameListCutShort(fault, record, memo.Count());
+    return false;
+  }
   const std::string& line = NextMemoLine(memo, index);
   if (line == kRecordMarker) return true;
   if (line != kListEndMarker) NameRecordLayoutFault(fault, record, index + 1, line, false);

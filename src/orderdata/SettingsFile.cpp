@@ -226,14 +226,36 @@ TGroupReading ReadGroup(const TIniFile& ini, const TRadioGroup& g) {
   return {chosen ? chosen : set.back(), true};
 }
 
-// The operator's line naming a group the file sets more than one key of, or none.
-std::string GroupConflictText(const TIniFile& ini, const TRadioGroup& g, const std::string& chosen) {
+// The cut priority a cut direction allows alone: the start's check of the
+// direction's button takes it (its click handler), whatever the file sets.
+const char* PriorityTakenBy(std::string_view direction) {
+  if (direction == "长边方向切割") return "长边切割优先";
+  if (direction == "短边方向切割") return "短边切割优先";
+  return nullptr;
+}
+
+// The key of a group whose button the start leaves checked: the one read,
+// but for the cut priority, the one the cut direction read takes.
+std::string ShownAtStart(const TIniFile& ini, const TRadioGroup& g, const std::string& read) {
+  if (&g == GroupOf("长边切割优先"))
+    if (const char* taken = PriorityTakenBy(ReadGroup(ini, *GroupOf("长边方向切割")).key)) return taken;
+  return read;
+}
+
+// The operator's line naming a group the file sets more than one key of, or
+// none; `shown` the key in force (a cut direction's priority rather than the
+// one the file chose).
+std::string GroupConflictText(const TIniFile& ini, const TRadioGroup& g, const std::string& chosen,
+                              const std::string& shown) {
   std::string lines;
   for (const char* key : g.keys)
     if (key && ini.ValueExists(TIniFile::kProgramSection, key))
       lines += std::string(lines.empty() ? "" : "、") + "“" + key + "=" +
                ini.ReadString(TIniFile::kProgramSection, key, "") + "”";
   const std::string head = std::string(kSettingsFileTitle) + " 中" + lines + "是同一个选项的几个选择，";
+  if (shown != chosen)
+    return head + "只能有一个为 1：“" + ReadGroup(ini, *GroupOf("长边方向切割")).key + "=1”只能用“" + shown +
+           "”，用的是它；在程序里改选之前，退出时不改写这几行";
   if (chosen.empty())
     return head + "没有一个为 1：这个选项一个也没有选中；在程序里选定之前，退出时不改写这几行";
   return head + "只能有一个为 1：用的是“" + chosen + "”；在程序里改选之前，退出时不改写这几行";
@@ -249,7 +271,7 @@ std::vector<const TRadioGroup*> GroupsLeftAsRead(const TIniFile& ini, const TSet
     std::string shown;
     for (const char* key : g.keys)
       if (key && shown.empty() && c.Checked(KeyOf(key)->control)) shown = key;
-    if (shown == read.key) out.push_back(&g);
+    if (shown == ShownAtStart(ini, g, read.key)) out.push_back(&g);
   }
   return out;
 }
@@ -268,7 +290,7 @@ void ReadKeys(const TIniFile& ini, TSettingsControls& c, const TSettingKey* begi
       const TGroupReading decided = ReadGroup(ini, *group);
       c.SetChecked(k->control, decided.key == k->key);
       if (decided.conflict && std::string_view(k->key) == group->keys.front())
-        notes.push_back(GroupConflictText(ini, *group, decided.key));
+        notes.push_back(GroupConflictText(ini, *group, decided.key, ShownAtStart(ini, *group, decided.key)));
       continue;
     }
     const std::string text = ini.ReadString(s, k->key, k->def);

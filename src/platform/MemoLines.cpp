@@ -32,8 +32,16 @@ void NameRecordLayoutFault(TRecordLayoutFault* fault, int record, int line, cons
   *fault = TRecordLayoutFault{record, line, found, ended, true};
 }
 
+void NameListCutShort(TRecordLayoutFault* fault, int record, int lines) {
+  if (!fault || fault->broken) return;
+  NameRecordLayoutFault(fault, record, lines, "", true);
+  fault->listOpen = true;
+}
+
 std::string RecordLayoutFaultText(const char* list, const TRecordLayoutFault& fault) {
   const std::string record = std::string(list) + "的第 " + std::to_string(fault.record > 0 ? fault.record : 1) + " 条记录";
+  if (fault.listOpen)
+    return record + "之后文件就结束了（文件在第 " + std::to_string(fault.line) + " 行结束，没有这个列表的结尾“#######”）";
   if (fault.ended) return record + "不完整（文件在第 " + std::to_string(fault.line) + " 行结束）";
   return record + (fault.record == 0 ? "之前" : "的") + "行数不对（第 " + std::to_string(fault.line) +
          " 行应是“&&&&&&”或“#######”，却是" + (fault.found.empty() ? std::string("空行") : "“" + fault.found + "”") +

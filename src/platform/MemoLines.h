@@ -39,9 +39,14 @@ struct TRecordLayoutFault {
   std::string found;    // that line's text
   bool ended = false;   // the file ends inside record `record`
   bool broken = false;  // set at the first such place
+  bool listOpen = false;  // the file ends after record `record`, before the list's end
 };
 // Names the place in `fault` (when given) unless a place is named already.
 void NameRecordLayoutFault(TRecordLayoutFault* fault, int record, int line, const std::string& found, bool ended);
+// Names in `fault` (when given) a list the file ends in after its record
+// `record`, where the next record or the list's end was to follow: the list
+// was cut short.
+void NameListCutShort(TRecordLayoutFault* fault, int record, int lines);
 // "订单材料的第 2 条记录的行数不对（第 120 行应是“&&&&&&”或“#######”，却是“900300”），
 // 可能在编辑器中多了或少了一行" for the list named `list`.
 std::string RecordLayoutFaultText(const char* list, const TRecordLayoutFault& fault);

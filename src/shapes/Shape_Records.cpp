@@ -351,9 +351,11 @@ bool BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo,
     BrimlightShapes_FreeAll(loaded);
     return true;
   };
+  bool closed = false;  // the section's end line was read
   while (HasNextLine(memo, position)) {
     if (NextMemoLine(memo, position) != kShapeMarker) {
       if (strays(place, false)) return false;
+      closed = true;
       break;
     }
     ++place;
@@ -405,6 +407,13 @@ bool BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo,
                            std::max(0.0, s->MaterialWidth - savedWidth)};
     for (std::size_t i = 0; i < clockwise.size() && i < s->Arcs.size(); ++i) s->Arcs[i].Clockwise = clockwise[i];
     loaded.push_back(std::move(s));
+  }
+  // A section that ends with the file after a shape, before its end line,
+  // may have lost shapes that followed.
+  if (layout && !closed && place > 0) {
+    NameListCutShort(layout, place, memo.Count());
+    BrimlightShapes_FreeAll(loaded);
+    return false;
   }
   BrimlightShapes_FreeAll(shapes);
   shapes = std::move(loaded);

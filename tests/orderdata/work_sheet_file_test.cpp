@@ -18,6 +18,7 @@
 #include "platform/TextFile.h"
 #include "shapes/Brimlight_Shape.h"
 #include "common/TestPaths.h"
+#include "orderdata/WorkSheetFixture.h"
 
 namespace vetrix {
 namespace {
@@ -33,104 +34,8 @@ void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;
 }
 
-// One work sheet worker over its own database, as the program has it.
-struct Sheet {
-  explicit Sheet(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
-    app.services = &services;
-    app.workFolder = folder;
-    ok = m.DataModuleCreate(folder);
-    o.MakeStockNodePool();
-    services.clock = 46368.6;  // 2026-12-12, in the afternoon
-    app.SheetHeader.ProductionDate = "2026-12-10";
-  }
-  void AddRow(TDataSet& t, const Fields& fields) {
-    t.Last();
-    ASSERT_TRUE(t.Append());
-    ASSERT_TRUE(t.Edit());
-    for (const auto& [name, value] : fields) ASSERT_TRUE(t.SetValue(name, value)) << name;
-    ASSERT_TRUE(t.Post()) << t.LastError();
-  }
-  // "Length x Width x Quantity customer" of every given piece row in number order.
-  std::string Pieces() {
-    TDataSet& t = m.ADOUsePeiceTable;
-    t.SetSort("No");
-    std::string s;
-    for (t.First(); !t.Eof(); t.Next()) {
-      if (t.IsNull("Length")) continue;
-      s += t.AsString("No") + ":" + t.AsString("Length") + "x" + t.AsString("Width") + "x" +
-           t.AsString("Quantity") + t.AsString("Custmer") + " ";
-    }
-    return s;
-  }
-
-  FakeServices services;
-  TApplication app;
-  TUse_Module m{app};
-  TOperater o{app, m};
-  bool ok = false;
-};
-
-// A small order: two stock kinds (one from the remainder store, unselected),
-// three pieces of two customers with Chinese texts, one special shape.
-void FillOrder(Sheet& s) {
-  TSheetHeader& h = s.app.SheetHeader;
-  h.SheetName = "华东门窗0615";
-  h.SheetNote = "钢化 5mm 白玻";
-  h.DefaultGridL = 2;
-  h.DefaultGridW = 1.5;
-  h.BreakDistance = 12.5;
-  TOptimiseSettings& o = s.app.OptimiseSettings;
-  o.MachineName = "BOTTERO";
-  o.ToleranceOn = true;
-  o.TolerancePlus = 0.5;
-  o.ToleranceMinus = 0;
-  o.StepStockMode = true;
-  o.StockStep = -50;
-  o.RotationMode = 2;
-  s.AddRow(s.m.ADOMetalTable, {{"Selected", std::int64_t{1}}, {"Length", 3300.0},
-                               {"Width", 2140.0}, {"Quantity", std::int64_t{20}},
-                               {"ThickNess", 5.0}, {"Price", 45.5}, {"TX1", 10.0},
-                               {"TY1", 10.0}, {"TX2", 10.0}, {"TY2", 10.0},
-                               {"Type", std::string("白玻")}, {"Position", std::string("A1")},
-                               {"Factory", std::string("信义")}});
-  s.AddRow(s.m.ADOMetalTable, {{"Selected", std::int64_t{0}}, {"Length", 2440.0},
-                               {"Width", 1830.0}, {"Quantity", std::int64_t{2}},
-                               {"ThickNess", 5.0}, {"M_Stay", std::int64_t{1}},
-                               {"Type", std::string("白玻")}});
-  s.AddRow(s.m.ADOUsePeiceTable,
-           {{"Custmer", std::string("华东门窗")}, {"Length", 1200.0}, {"Width", 800.0},
-            {"Quantity", std::int64_t{12}}, {"Grid_L", 2.0}, {"Grid_W", 1.5},
-            {"WarpL+", 0.5}, {"WarpW+", 0.5}, {"OrderCode", std::string("D0615")},
-            {"Code", std::string("C1")}, {"Hob", std::string("3")}, {"Rotate", std::int64_t{1}},
-            {"Remark", std::string("客厅")}});
-  s.AddRow(s.m.ADOUsePeiceTable,
-           {{"Custmer", std::string("李先生")}, {"Length", 1500.25}, {"Width", 600.0},
-            {"Quantity", std::int64_t{4}}, {"Rotate", std::int64_t{0}},
-            {"Remark", std::string("阳台")}, {"Selected", std::int64_t{0}}});
-  s.AddRow(s.m.ADOUsePeiceTable,
-           {{"Custmer", std::string("华东门窗")}, {"Length", 520.0}, {"Width", 320.0},
-            {"Quantity", std::int64_t{1}}, {"Shape", std::string("圆")},
-            {"ShapeID", std::int64_t{1}}, {"BX1", 10.0}, {"BY1", 10.0}, {"BX2", 10.0},
-            {"BY2", 10.0}, {"Rotate", std::int64_t{1}}});
-  auto shape = std::make_unique<TBrimlight_Shape>();
-  shape->Id = 1;
-  shape->KindName = "圆";
-  shape->CustomerName = "华东门窗";
-  shape->Quantity = 1;
-  shape->BreakLeft = shape->BreakBottom = shape->BreakRight = shape->BreakTop = 10;
-  TCircle_Record c;
-  c.Centre = {0, 250, 150, 0};
-  c.Radius = 150;
-  c.Diameter = 300;
-  TLine_Record l;
-  l.StartPoint = {0, 100, 0, 0};
-  l.EndPoint = {0, 400, 0, 0};
-  BrimlightShape_AddCircle(*shape, c);
-  BrimlightShape_AddLine(*shape, l);
-  BrimlightShape_Normalize(*shape, s.app.Machine);
-  s.app.SpecialShapes.push_back(std::move(shape));
-}
+using test::FillOrder;
+using test::Sheet;
 
 TEST(WorkSheetFile, AnEmptyWorkSheetIsItsHeaderAndThreeClosedSections) {
   test::TempFolder tmp;
@@ -1055,6 +960,44 @@ TEST(WorkSheetFile, ALineMoreOrLessInARecordIsNamedAndTheFileLeftAsItWas) {
       EXPECT_EQ(said, c.error);
     else
       EXPECT_EQ(said.rfind(c.error, 0), 0u) << said;
+  }
+}
+
+// A copy of a work sheet broken off after a whole record (a stick pulled out
+// while it was written) would open with that list ending there, every later
+// record, list and special shape gone, and be saved so. It is refused, naming
+// the list and the record after which the file ends; what is on show and the
+// file stay as they were.
+TEST(WorkSheetFile, AListCutShortAfterAWholeRecordIsNamedAndTheFileLeftAsItWas) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  const std::vector<std::string> lines = SavedOrderLines(s, tmp / "order.wst");
+  const auto secondSheet = std::find(std::find(lines.begin(), lines.end(), "45.5"), lines.end(), "&&&&&&") - lines.begin();
+  const auto thirdPiece = std::find(lines.begin(), lines.end(), "520") - lines.begin() - 8;
+  ASSERT_EQ(lines[static_cast<size_t>(thirdPiece)], "&&&&&&");
+  ASSERT_EQ(lines.back(), "#######");
+  const auto upTo = [&lines](std::ptrdiff_t kept) {
+    return std::pair{GbFile(std::vector<std::string>(lines.begin(), lines.begin() + kept)), std::to_string(kept)};
+  };
+  struct Case {
+    const char* what;
+    std::pair<std::string, std::string> cut;  // the bytes kept, their last line
+    const char* list;
+    int record;
+  };
+  const Case cases[] = {
+      {"after the first sheet", upTo(secondSheet), "原材料", 1},
+      {"after the second piece", upTo(thirdPiece), "订单材料", 2},
+      {"after the special shape, before the section's end", upTo(static_cast<std::ptrdiff_t>(lines.size()) - 1),
+       "异形图形", 1},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string said = OpenRefused(tmp / ("case" + std::to_string(++n)), c.cut.first);
+    EXPECT_EQ(said, "文件中" + std::string(c.list) + "的第 " + std::to_string(c.record) + " 条记录之后文件就结束了（文件在第 " +
+                        c.cut.second + " 行结束，没有这个列表的结尾“#######”），文件不能打开！");
   }
 }
 

@@ -19,6 +19,7 @@
 #include <set>
 #include <random>
 
+#include "RecordFileEdits.h"
 #include "StartAndExit.h"
 #include "UiFixture.h"
 #include "app/Application.h"
@@ -504,6 +505,9 @@ struct Action {
   // A Notepad save of Vetrix.ini also switches this option on by hand (its
   // line set to 1), its radio twin left as it was.
   std::string switchedOn;
+  // With a cut direction switched on so, a cut priority switched on in the
+  // same save (one it allows or one it does not).
+  std::string priorityToo;
   // Before the write, the file is brought over from another computer named
   // so (another letter case).
   std::string renamedTo;
@@ -511,12 +515,14 @@ struct Action {
   // >> glues this writer's line onto that line (Exit: none).
   Writer gluedBy = Writer::Exit;
   Line glued;
+  // Beside it, a work sheet or result file edited in an editor, then opened
+  // and saved by the program.
+  std::optional<test::RecordFileEdit> recordEdit;
 };
 
 // The options of Vetrix.ini a technician switches on by hand, with their
 // buttons and the group of buttons they are one choice of. The cut
-// directions are not among them: their buttons set the cut priority as well,
-// which the start's clicks then write (the fixed settings test holds them).
+// directions are drawn from a source of their own (kCutDirections).
 struct HandOption {
   const char* key;
   const char* button;
@@ -530,8 +536,20 @@ constexpr HandOption kHandOptions[] = {
     {"不超过库存", "RadioButton31", 8},  {"每类型各一", "RadioButton33", 9}, {"设定类型数", "RadioButton34", 9},
     {"开启全优化", "RadioButton35", 10}, {"输入格式", "RadioButton37", 11}, {"短前长后", "RadioButton39", 11},
     {"序号顺序", "RadioButton42", 12}};
+// The cut directions switched on by hand: each allows one cut priority
+// alone, which the start's click of its button takes and the exit writes
+// (that key 1, the other priorities 0).
+constexpr HandOption kCutDirections[] = {{"长边方向切割", "RadioButton22", 13}, {"短边方向切割", "RadioButton23", 13}};
+constexpr const char* kCutPriorities[] = {"长边切割优先", "短边切割优先", "最大边料优先"};
+std::string PriorityOf(const std::string& direction) { return direction == "长边方向切割" ? "长边切割优先" : "短边切割优先"; }
+bool IsCutPriority(const std::string& key) {
+  return std::find(std::begin(kCutPriorities), std::end(kCutPriorities), key) != std::end(kCutPriorities);
+}
+
 const HandOption* HandOptionOf(const std::string& key) {
   for (const HandOption& o : kHandOptions)
+    if (key == o.key) return &o;
+  for (const HandOption& o : kCutDirections)
     if (key == o.key) return &o;
   return nullptr;
 }
@@ -640,7 +658,8 @@ std::string Describe(const Action& a) {
   const std::string moved = a.renamedTo.empty() ? ""
                             : "the working folder is brought over with " + std::string(kFileNames[static_cast<int>(a.file)]) +
                                   " named " + a.renamedTo + ", then ";
-  return moved + DescribeWrite(a) + (StartsAfter(a.writer) ? ", then " + std::string(WriterName(Writer::Exit)) : "");
+  return moved + DescribeWrite(a) + (StartsAfter(a.writer) ? ", then " + std::string(WriterName(Writer::Exit)) : "") +
+         (a.recordEdit ? "; beside it " + test::DescribeRecordFileEdit(*a.recordEdit) : "");
 }
 std::string DescribeWrite(const Action& a) {
   if (a.writer == Writer::Exit) return WriterName(a.writer);
@@ -688,7 +707,8 @@ std::string DescribeWrite(const Action& a) {
   std::string s = std::string(a.whileRunning ? "while the program runs, " : "") + WriterName(a.writer) + " " +
                   kFileNames[static_cast<int>(a.file)];
   if (Rewrites(a.writer)) s += a.lastLineEnd ? " (last line ended)" : " (no line end after the last line)";
-  const std::string hand = a.switchedOn.empty() ? "" : " and switching " + a.switchedOn + "=1 by hand, its twin left as it was";
+  const std::string hand = (a.switchedOn.empty() ? "" : " and switching " + a.switchedOn + "=1 by hand, its twin left as it was") +
+                           (a.priorityToo.empty() ? "" : ", and " + a.priorityToo + "=1 beside it");
   const std::string glued = a.gluedBy == Writer::Exit ? "" : ", then " + std::string(WriterName(a.gluedBy)) + " adds: " + a.glued.text;
   return s + ", adding: " + a.line.text + hand + glued + (a.whileRunning ? ", then 退出" : "");
 }
@@ -702,6 +722,13 @@ void DrawByHand(Action& a) {
   std::mt19937_64 hand(a.pick ^ 0x5eed0f4a2d1ULL);
   if (Rewrites(a.writer) && a.file == File::Vetrix && hand() % 3 == 0)
     a.switchedOn = kHandOptions[hand() % std::size(kHandOptions)].key;
+  // One such save in four of those that switch nothing else switches a cut
+  // direction on.
+  std::mt19937_64 cut(a.pick ^ 0xc07d12ec7ULL);
+  if (Rewrites(a.writer) && a.file == File::Vetrix && a.switchedOn.empty() && cut() % 4 == 0)
+    a.switchedOn = kCutDirections[cut() % std::size(kCutDirections)].key;
+  if (!a.switchedOn.empty() && HandOptionOf(a.switchedOn)->group == kCutDirections[0].group && cut() % 2)
+    a.priorityToo = kCutPriorities[cut() % 2];
   if (hand() % 30 == 0) {
     const std::vector<std::string>& names = kOtherCaseNames[static_cast<int>(a.file)];
     a.renamedTo = names[hand() % names.size()];
@@ -719,6 +746,14 @@ void DrawByHand(Action& a) {
                    : a.file == File::Vetrix ? Setting("优化时间限制", n)
                                             : Setting("标签宽度", n);
   a.glued = hand() % 2 ? own : Line{kUnknownKeys[hand() % kUnknownKeys.size()], {}, {}};
+}
+
+// One write in four comes with an edit of a work sheet or a result file,
+// drawn from a source of its own (the day's other draws stay as they were).
+void DrawRecordFileEdit(Action& a) {
+  if (a.writer == Writer::Exit) return;
+  std::mt19937_64 files(a.pick ^ 0x3c0ffee5eedULL);
+  if (files() % 4 == 0) a.recordEdit = test::DrawRecordFileEdit(files);
 }
 
 Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
@@ -792,6 +827,7 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
   a.whileRunning = (Rewrites(a.writer) || a.writer == Writer::PowerShell5 || a.writer == Writer::PowerShell5Mark) &&
                    (a.file == File::Machine || a.file == File::Vetrix) && (a.pick >> 40) % 2;
   DrawByHand(a);
+  DrawRecordFileEdit(a);
   return a;
 }
 
@@ -814,8 +850,9 @@ Seen StartLookAndExit(test::UiFixture& f, const std::vector<int>& ids) {
     seen.hash = App().Machine.AccessCodeHash;
     seen.timeLimit = Forms().DataInput->Control<QLineEdit>("Edit8")->text().toStdString();
     seen.labelWidth = TLabel_Cad::LoadSettings(TLabel_Cad::LayoutFile(App().workFolder)).LabelWidth;
-    for (const HandOption& o : kHandOptions)
-      seen.handOptions[o.key] = Forms().DataInput->Control<QRadioButton>(o.button)->isChecked();
+    auto look = [&](const HandOption& o) { seen.handOptions[o.key] = Forms().DataInput->Control<QRadioButton>(o.button)->isChecked(); };
+    std::for_each(std::begin(kHandOptions), std::end(kHandOptions), look);
+    std::for_each(std::begin(kCutDirections), std::end(kCutDirections), look);
     App().Language.EnsureLoaded();
     for (int id : ids) {
       std::string all;
@@ -897,6 +934,8 @@ struct World {
   std::string names[4] = {kFileNames[0], kFileNames[1], kFileNames[2], kFileNames[3]};
   // The options of Vetrix.ini switched on by hand, in turn.
   std::vector<std::string> byHand;
+  // The day's work sheet and result file, edited beside the settings files.
+  test::RecordFiles records;
 
   std::filesystem::path Path(File file) const { return f.Home() / names[static_cast<int>(file)]; }
 
@@ -922,13 +961,13 @@ struct World {
 
   // The editor's save switches the option on: its one line "key=0" set to 1
   // (a file holding the key on several lines, or spoilt, is left so).
-  bool SwitchOnByHand(const Action& a, std::vector<std::string>& all) const {
-    if (a.switchedOn.empty()) return false;
-    const auto keyed = [&](const std::string& l) { return SetsKey(l, a.switchedOn); };
+  static bool SwitchOnByHand(const std::string& key, std::vector<std::string>& all) {
+    if (key.empty()) return false;
+    const auto keyed = [&](const std::string& l) { return SetsKey(l, key); };
     if (std::count_if(all.begin(), all.end(), keyed) != 1) return false;
     const auto at = std::find_if(all.begin(), all.end(), keyed);
-    if (*at != a.switchedOn + "=0") return false;
-    *at = a.switchedOn + "=1";
+    if (*at != key + "=0") return false;
+    *at = key + "=1";
     return true;
   }
 
@@ -1152,6 +1191,7 @@ struct World {
       shell.writer = a.gluedBy;
       shell.line = a.glued;
       shell.switchedOn.clear();
+      shell.priorityToo.clear();
       Write(shell);
       return;
     }
@@ -1283,10 +1323,11 @@ struct World {
       for (const std::string& l : lines[i]) CodePage(l + a.line.text, "CP950", &lossless);
       if (!lossless) return;
     }
-    bool switched = false;
+    std::vector<std::string> switched;
     if (Rewrites(a.writer)) {
       std::vector<std::string> all = lines[i];
-      switched = SwitchOnByHand(a, all);
+      for (const std::string& key : {a.switchedOn, a.priorityToo})
+        if (SwitchOnByHand(key, all)) switched.push_back(key);
       all.push_back(a.line.text);
       std::string text = JoinLinesCrlf(all);
       if (!a.lastLineEnd) text.resize(text.size() - 2);
@@ -1298,9 +1339,9 @@ struct World {
       // What the writer could not hold is gone from the settings it set.
       for (Line& s : settings[i])
         if (std::find(lines[i].begin(), lines[i].end(), s.text) == lines[i].end()) s.key.clear(), s.mustName = false;
-      if (switched) {
-        settings[i].push_back(Line{a.switchedOn + "=1", a.switchedOn, "1"});
-        byHand.push_back(a.switchedOn);
+      for (const std::string& key : switched) {
+        settings[i].push_back(Line{key + "=1", key, "1"});
+        byHand.push_back(key);
       }
     } else {
       const char* end = a.writer == Writer::LinuxEcho ? "\n" : a.writer == Writer::LinuxPrintf ? "" : "\r\n";
@@ -1453,9 +1494,11 @@ struct World {
     std::vector<std::string> after[4];
     for (int i : {0, 1}) after[i] = written[i].lines;
     after[2] = SplitLines(TIniFile(Path(File::Label), TLabel_Cad::LayoutKeys(), TLabel_Cad::LayoutValueReads).ToText());
+    const bool directionInForce = !DirectionInForce().empty();
     for (int i = 0; i < 3; ++i) {
       for (const std::string& line : lines[i]) {
         if (!Owned(i, line) && !parts.count(line)) continue;  // its bytes are looked at above
+        if (i == 1 && directionInForce && CutPriorityLine(line)) continue;  // JudgeHandOptions looks at them
         const bool setting = std::any_of(settings[i].begin(), settings[i].end(),
                                          [&](const Line& s) { return s.text == line && !s.key.empty(); });
         if (setting) continue;
@@ -1531,6 +1574,7 @@ struct World {
           if (auto m = New(std::string(kFileNames[i]) + ": the line “" + s.text + "” is not read and not named;\n  said:" + said)) return m;
       }
       for (const auto& [key, s] : last) {
+        if (i == 1 && directionInForce && IsCutPriority(key)) continue;
         // Other keys as the file holds them after the exit (the exit writes
         // Vetrix.ini's values in force; Lable.ini is read as the label
         // dialog reads it).
@@ -1628,8 +1672,9 @@ struct World {
   // An option switched on by hand beside its twin is in force, or, where
   // the technician switched on several of one choice, the start names them;
   // the exit writes none of them back.
-  std::optional<std::string> JudgeHandOptions(const Seen& seen, const std::string& said) const {
-    std::map<int, std::vector<std::string>> standing;  // by group: the options whose line stands as set
+  // By group, the options switched on by hand whose line stands as set.
+  std::map<int, std::vector<std::string>> Standing() const {
+    std::map<int, std::vector<std::string>> standing;
     for (const std::string& key : byHand) {
       const auto keyed = [&](const std::string& l) { return SetsKey(l, key); };
       auto& group = standing[HandOptionOf(key)->group];
@@ -1638,14 +1683,56 @@ struct World {
           std::find(group.begin(), group.end(), key) == group.end())
         group.push_back(key);
     }
+    return standing;
+  }
+
+  // The cut direction switched on by hand that is in force ("": none).
+  std::string DirectionInForce() const {
+    const auto standing = Standing();
+    const auto group = standing.find(kCutDirections[0].group);
+    return group != standing.end() && group->second.size() == 1 ? group->second.front() : "";
+  }
+
+  // Whether a line of Vetrix.ini is one of the cut priorities, which a cut
+  // direction in force sets.
+  static bool CutPriorityLine(const std::string& line) {
+    const size_t eq = KeyEnd(line);
+    return eq != std::string::npos && IsCutPriority(TrimBlanks(SeenKey(line.substr(0, eq))));
+  }
+
+  std::optional<std::string> JudgeHandOptions(const Seen& seen, const std::string& said) const {
+    const std::map<int, std::vector<std::string>> standing = Standing();
     const TIniFile after(Path(File::Vetrix), KeysOf(1));
+    // A cut direction in force takes the cut priority it allows; a priority
+    // switched on by hand that it does not allow is named with the one it
+    // takes, and the priorities' lines stay as the technician left them.
+    const std::string direction = DirectionInForce();
+    const auto priorities = standing.find(HandOptionOf(kCutPriorities[0])->group);
+    const bool priorityByHand = priorities != standing.end() && !priorities->second.empty();
+    if (!direction.empty() && priorityByHand)
+      for (const std::string& key : priorities->second)
+        if (key != PriorityOf(direction) && (!Named(seen.said, "“" + key + "=1”") ||
+                                             !Named(seen.said, "只能用“" + PriorityOf(direction) + "”，用的是它")))
+          if (auto m = New("Vetrix.ini: “" + key + "=1” switched on by hand beside “" + direction +
+                           "=1”, which does not allow it, is not named;\n  said:" + said))
+            return m;
+    if (!direction.empty() && !priorityByHand)
+      for (const char* key : kCutPriorities) {
+        const std::string want = key == PriorityOf(direction) ? "1" : "0";
+        const std::string got = after.ReadString(TIniFile::kProgramSection, key, "(none)");
+        if (got != want)
+          if (auto m = New("Vetrix.ini: with “" + direction + "=1” in force the exit wrote “" + key + "=" + got + "”;\n  said:" + said))
+            return m;
+      }
     for (const auto& [group, keys] : standing) {
       for (const std::string& key : keys)
         if (after.ReadString(TIniFile::kProgramSection, key, "(none)") != "1")
           if (auto m = New("Vetrix.ini: the exit wrote “" + key + "=" + after.ReadString(TIniFile::kProgramSection, key, "(none)") +
                            "” over the option switched on by hand;\n  said:" + said))
             return m;
-      if (keys.size() == 1 && !seen.handOptions.at(keys.front()))
+      const bool notAllowed = priorityByHand && !direction.empty() && group == priorities->first &&
+                              keys.size() == 1 && keys.front() != PriorityOf(direction);
+      if (keys.size() == 1 && !seen.handOptions.at(keys.front()) && !notAllowed)
         if (auto m = New("Vetrix.ini: “" + keys.front() + "=1” switched on by hand beside its twin is not in force;\n  said:" + said))
           return m;
       if (keys.size() > 1)
@@ -1709,6 +1796,9 @@ std::optional<sim::Failure> Play(const std::vector<Action>& seq, bool verbose) {
   for (size_t i = 0; i < seq.size(); ++i) {
     if (verbose) std::printf("  %zu. %s\n", i + 1, Describe(seq[i]).c_str());
     if (!seq[i].renamedTo.empty()) world.Rename(seq[i]);
+    if (seq[i].recordEdit)
+      if (auto broke = world.records.Play(*seq[i].recordEdit))
+        if (auto m = World::New(*broke)) return sim::Failure{static_cast<int>(i), *m};
     if (seq[i].whileRunning) {
       if (auto broke = world.WriteWhileRunning(seq[i])) return sim::Failure{static_cast<int>(i), *broke};
       continue;
@@ -3470,6 +3560,16 @@ const std::vector<sim::Replay> kReplayedDays = {
     // Machine.ini spoilt by a UTF-8 editor, saved as ANSI, then misread in a
     // Western page and saved as UTF-8, not named as spoilt.
     {669427285, 2, 2},
+    // Work sheets and result files: a piece list read without its record
+    // count (a line more or less opened shifted, one record named; 202/3,
+    // 404/4, 303/0 and 11006/4 catch it), a record list cut short read
+    // without a word (12/0, 13/1, 11006/4 and 11006/16 catch it); a list
+    // cut short after a whole record opened without a word; a lost list end
+    // named in a later list.
+    {12560, 83, 83}, {12561, 30, 30}, {12560, 134, 134},
+    // A cut priority switched on by hand that the cut direction in force
+    // does not allow: named as used, then written over by the exit.
+    {12560, 35, 35}, {12561, 37, 37},
 };
 
 TEST(SimulatedDay, SettingsFiles) {

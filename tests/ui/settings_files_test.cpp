@@ -113,6 +113,20 @@ TEST(SettingsFiles, RadioGroupsFollowTheLastTrueKeyAndSurviveARestart) {
   }
 }
 
+// The bytes of Vetrix.ini with one key's line given another value, in the file's encoding.
+std::string EditedKey(const std::string& bytes, const std::string& key, char from, char to) {
+  for (const std::string& name : {key, Utf8ToGb18030(key)}) {
+    const std::string line = "\n" + name + "=" + from + "\r";
+    if (const size_t at = bytes.find(line); at != std::string::npos)
+      return bytes.substr(0, at) + "\n" + name + "=" + to + "\r" + bytes.substr(at + line.size());
+  }
+  ADD_FAILURE() << key << "=" << from << " is no line of the file";
+  return bytes;
+}
+
+// The radio button of a cut priority key.
+const char* KeyButton(const std::string& key) { return key == "长边切割优先" ? "RadioButton5" : "RadioButton6"; }
+
 // An option switched on by hand in the program's Vetrix.ini, its twin left
 // as the program wrote it, in every radio group but the rotation's (the work
 // sheet's): the key set by hand is in force, the start names the group, and
@@ -124,16 +138,6 @@ TEST(SettingsFiles, AnOptionSwitchedByHandBesideItsTwinIsInForceNamedAndNeverWri
   ASSERT_TRUE(f.ok);
   test::StartAndExit(f);
   const std::string written = *ReadFileBytes(f.Home() / "Vetrix.ini");
-  // The bytes with one key's line given another value, in the file's encoding.
-  auto edited = [](const std::string& bytes, const std::string& key, char from, char to) {
-    for (const std::string& name : {key, Utf8ToGb18030(key)}) {
-      const std::string line = "\n" + name + "=" + from + "\r";
-      if (const size_t at = bytes.find(line); at != std::string::npos)
-        return bytes.substr(0, at) + "\n" + name + "=" + to + "\r" + bytes.substr(at + line.size());
-    }
-    ADD_FAILURE() << key << "=" << from << " is no line of the file";
-    return bytes;
-  };
   struct Case {
     const char* key;     // set to 1 by hand
     const char* button;  // its button
@@ -156,9 +160,9 @@ TEST(SettingsFiles, AnOptionSwitchedByHandBesideItsTwinIsInForceNamedAndNeverWri
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    const std::string bytes = edited(written, c.key, '0', '1');
+    const std::string bytes = EditedKey(written, c.key, '0', '1');
     const std::string exited =
-        c.priority ? edited(edited(bytes, c.priority, '0', '1'), "最大边料优先", '1', '0') : bytes;
+        c.priority ? EditedKey(EditedKey(bytes, c.priority, '0', '1'), "最大边料优先", '1', '0') : bytes;
     ASSERT_TRUE(WriteFileAtomic(f.Home() / "Vetrix.ini", bytes));
     bool inForce = false, twin = true;
     const std::vector<std::string> said = test::StartAndExit(f, [&] {
@@ -176,7 +180,7 @@ TEST(SettingsFiles, AnOptionSwitchedByHandBesideItsTwinIsInForceNamedAndNeverWri
   }
   // A group none of whose keys is set: named, shown so and left so.
   {
-    const std::string bytes = edited(written, "4个每页", '1', '0');
+    const std::string bytes = EditedKey(written, "4个每页", '1', '0');
     ASSERT_TRUE(WriteFileAtomic(f.Home() / "Vetrix.ini", bytes));
     const std::vector<std::string> said = test::StartAndExit(f);
     ASSERT_EQ(said.size(), 1u);
@@ -184,10 +188,57 @@ TEST(SettingsFiles, AnOptionSwitchedByHandBesideItsTwinIsInForceNamedAndNeverWri
     EXPECT_TRUE(*ReadFileBytes(f.Home() / "Vetrix.ini") == bytes);
   }
   // The operator chooses in the program: the file gets that choice alone.
-  ASSERT_TRUE(WriteFileAtomic(f.Home() / "Vetrix.ini", edited(written, "开启全优化", '0', '1')));
+  ASSERT_TRUE(WriteFileAtomic(f.Home() / "Vetrix.ini", EditedKey(written, "开启全优化", '0', '1')));
   test::StartAndExit(f, [] { CheckRadio(Forms().DataInput.data()->Control<QRadioButton>("RadioButton36")); });
   EXPECT_TRUE(*ReadFileBytes(f.Home() / "Vetrix.ini") == written);
   EXPECT_TRUE(test::StartAndExit(f).empty());
+}
+
+// A cut priority switched on by hand that the cut direction in force does
+// not allow (a long-side direction with the short-side priority, set by hand
+// beside it or beside the program's own choice of the direction): the start
+// names the priority group with the one the direction takes and leaves that
+// one checked; the exit, the operator having chosen nothing in the program,
+// writes none of those lines over.
+TEST(SettingsFiles, ACutPriorityByHandThatTheCutDirectionDoesNotAllowIsNamedAndNotWrittenOver) {
+  struct Case {
+    const char* what;
+    const char* direction;  // its button, clicked in the program first (nullptr: switched by hand)
+    const char* directionKey;
+    const char* priority;   // switched on by hand
+    const char* taken;      // the priority the direction allows, and its button
+    const char* takenButton;
+  };
+  const Case cases[] = {
+      {"both by hand", nullptr, "长边方向切割", "短边切割优先", "长边切割优先", "RadioButton5"},
+      {"both by hand, short side", nullptr, "短边方向切割", "长边切割优先", "短边切割优先", "RadioButton6"},
+      {"the direction chosen in the program", "RadioButton22", nullptr, "短边切割优先", "长边切割优先", "RadioButton5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    test::StartAndExit(f, [&] {
+      if (c.direction) CheckRadio(Forms().DataInput.data()->Control<QRadioButton>(c.direction));
+    });
+    std::string bytes = *ReadFileBytes(f.Home() / "Vetrix.ini");
+    if (c.directionKey) bytes = EditedKey(bytes, c.directionKey, '0', '1');
+    bytes = EditedKey(bytes, c.priority, '0', '1');
+    ASSERT_TRUE(WriteFileAtomic(f.Home() / "Vetrix.ini", bytes));
+    bool taken = false, byHand = true;
+    const std::vector<std::string> said = test::StartAndExit(f, [&] {
+      taken = Checked(Forms().DataInput.data(), c.takenButton);
+      byHand = Checked(Forms().DataInput.data(), KeyButton(c.priority));
+    });
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(byHand);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(std::string("“") + c.priority + "=1”"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find(std::string("只能用“") + c.taken + "”，用的是它；在程序里改选之前，退出时不改写这几行"),
+              std::string::npos)
+        << said[0];
+    EXPECT_TRUE(*ReadFileBytes(f.Home() / "Vetrix.ini") == bytes);
+  }
 }
 
 TEST(SettingsFiles, FreshInstallationAndTheToleranceBox) {

@@ -180,6 +180,7 @@
 
 #include "platform/MisreadNames.h"
 #include "platform/NumberText.h"
+#include "platform/SettingsText.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 

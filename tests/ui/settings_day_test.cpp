@@ -28,6 +28,7 @@
 #include "orderdata/SettingsFile.h"
 #include "platform/IniFile.h"
 #include "platform/Language.h"
+#include "platform/SettingsText.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 #include "results/Label_Cad.h"

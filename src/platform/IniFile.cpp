@@ -120,9 +120,11 @@
 //     the others are named. A key under another section, in Traditional
 //     characters, or on a line whose reading may not be what was written
 //     (a value typed on a Windows of another country: the pages of
-//     kOtherCodePages, SettingsReadings.h, the one table of them) is
+//     kOtherCodePages, SettingsReadings.h, the one table of them; a hanzi,
+//     kana or Hangul between two Latin letters, SettingsReadingDoubtful) is
 //     named, kept, and not read. SettingsFiles.EveryLineIsReadAsWrittenOrNamedAndTheExitKeepsItReadable,
-//     SettingsFiles.AValueTypedOnAWindowsOfAnotherCountryIsNamedNotTakenAsHanzi;
+//     SettingsFiles.AValueTypedOnAWindowsOfAnotherCountryIsNamedNotTakenAsHanzi,
+//     SettingsFiles.AHanziKanaOrHangulBetweenTwoLatinLettersIsNamedNotTaken;
 //     language.ini's texts so: LanguageTable.TextsThatMayNotReadAsWrittenAreNamedAndNotUsed.
 //  6. A file in which the program's own names cannot be read as the program
 //     wrote them is spoilt, whatever editor or code page did it: a section or
@@ -178,6 +180,7 @@
 
 #include "platform/MisreadNames.h"
 #include "platform/NumberText.h"
+#include "platform/SettingsText.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 

@@ -39,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/SettingsText.h"
 #include "platform/TextFile.h"
 
 namespace vetrix {

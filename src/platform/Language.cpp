@@ -7,6 +7,7 @@
 #include "platform/Convert.h"
 #include "platform/IniFile.h"
 #include "platform/Services.h"
+#include "platform/SettingsText.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/SettingsText.h"
 #include "platform/TextFile.h"
 
 namespace vetrix {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/TextFile.h"
+#include "platform/SettingsText.h"
 
 namespace vetrix::settings_text {
 

@@ -1,8 +1,10 @@
-// Decoding of the settings files people edit by hand (see TextFile.h): the
+// Decoding of the settings files people edit by hand (see SettingsText.h): the
 // file is cut into the runs its writers left (8-bit text, UTF-16 little- or
 // big-endian), and each 8-bit line is read in the encoding that proves
 // itself, else in the reading that makes sense, else in the file's. Each
 // rule and the tests that hold it are stated at the top of IniFile.cpp.
+#include "platform/SettingsText.h"
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -1357,6 +1359,13 @@ bool SettingsFileIsUtf16(std::string_view bytes) {
 
 std::vector<std::string> DecodeSettingsLines(std::string_view bytes, const SettingsLineKnown& known) {
   return DecodeSettingsFile(bytes, known).lines;
+}
+
+std::optional<std::vector<std::string>> ReadSettingsLines(const std::filesystem::path& path,
+                                                          const SettingsLineKnown& known) {
+  auto bytes = ReadFileBytes(path);
+  if (!bytes) return std::nullopt;
+  return DecodeSettingsLines(*bytes, known);
 }
 
 }  // namespace vetrix

@@ -409,13 +409,6 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
   return SplitLines(DecodeFileText(*bytes));
 }
 
-std::optional<std::vector<std::string>> ReadSettingsLines(const std::filesystem::path& path,
-                                                          const SettingsLineKnown& known) {
-  auto bytes = ReadFileBytes(path);
-  if (!bytes) return std::nullopt;
-  return DecodeSettingsLines(*bytes, known);
-}
-
 std::string TextLinesBytes(const std::vector<std::string>& lines) {
   return Utf8ToGb18030(JoinLinesCrlf(lines));
 }

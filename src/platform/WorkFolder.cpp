@@ -10,6 +10,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/SettingsText.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/Language.h"
-#include "platform/TextFile.h"
+#include "platform/SettingsText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vetrix;

@@ -7,6 +7,7 @@
 #include "common/TempFolder.h"
 #include "platform/IniFile.h"
 #include "platform/SaveMemo.h"
+#include "platform/SettingsText.h"
 #include "platform/Sink.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"

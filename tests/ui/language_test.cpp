@@ -52,6 +52,7 @@
 #include "machine/qt/PasswordDlg.h"
 #include "platform/Convert.h"
 #include "platform/Language.h"
+#include "platform/SettingsText.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 #include "platform/qt/DBNavigator.h"

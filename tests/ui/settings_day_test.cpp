@@ -29,6 +29,7 @@
 #include "orderdata/SettingsFile.h"
 #include "platform/IniFile.h"
 #include "platform/Language.h"
+#include "platform/SettingsText.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 #include "results/Label_Cad.h"
@@ -3386,6 +3387,53 @@ TEST(SettingsFiles, AValueTypedOnAWindowsOfAnotherCountryIsNamedNotTakenAsHanzi)
     const Seen second = StartLookAndExit(f, {});
     EXPECT_EQ(second.folder, c.inForce);
     EXPECT_EQ(second.said, first.said);
+    EXPECT_EQ(*ReadFileBytes(file), written);
+  }
+}
+
+// A value whose reading puts a hanzi, kana or Hangul between two Latin
+// letters (`M眉ller` is `Müller` in UTF-8 taken for GBK and saved so) is no
+// text anybody typed: the start names the line and leaves the folder as it
+// was; the exit keeps the line. Hanzi beside hanzi, after a blank, or before
+// or after a Latin word on one side only are text as plants write it and in
+// force as written.
+TEST(SettingsFiles, AHanziKanaOrHangulBetweenTwoLatinLettersIsNamedNotTaken) {
+  struct Case {
+    std::string value;
+    bool doubtful;
+  };
+  const Case cases[] = {
+      {"D:\\M眉ller\\Glas", true},
+      {"D:\\订单\\ab中cd", true},
+      {"D:\\Kノln", true},
+      {"D:\\M뤌ller", true},
+      {"D:\\玻璃中文", false},
+      {"D:\\ab 中cd", false},
+      {"D:\\玻璃Glas", false},
+      {"D:\\Glas中文", false},
+      {"D:\\A区 B栋", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string line = "机器码目录=" + c.value;
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / "Machine.ini";
+    ASSERT_TRUE(WriteFileAtomic(file, TextLinesBytes({"[程序参数]", "直线切割速度=15000", line})));
+    const Seen first = StartLookAndExit(f, {});
+    EXPECT_EQ(first.speed, 15000);
+    EXPECT_EQ(first.folder, c.doubtful ? "" : c.value);
+    const std::vector<std::string> said =
+        c.doubtful ? std::vector<std::string>{"Machine.ini: Machine.ini 第3行“" + line +
+                                              "”读不准（字节不是本文件的编码，或文件在一个字的中间断开），没有读入：“机器码目录”"
+                                              "不按这一行设置，用的是它原有的值（没有别的行时是默认值）；这一行原样保留"}
+                   : std::vector<std::string>{};
+    EXPECT_EQ(first.said, said);
+    const std::string written = *ReadFileBytes(file);
+    EXPECT_NE(written.find(Utf8ToGb18030(line) + "\r\n"), std::string::npos) << "the line is not kept with its bytes";
+    const Seen second = StartLookAndExit(f, {});
+    EXPECT_EQ(second.folder, first.folder);
+    EXPECT_EQ(second.said, said);
     EXPECT_EQ(*ReadFileBytes(file), written);
   }
 }

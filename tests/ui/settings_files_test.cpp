@@ -31,6 +31,7 @@
 #include "machine/qt/MachinePara.h"
 #include "machine/qt/PasswordDlg.h"
 #include "platform/IniFile.h"
+#include "platform/SettingsText.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 #include "platform/qt/FormLayout.h"

@@ -226,6 +226,19 @@ TEST(MachineFormatAdded, ARowWithAListItemIsOnTheMachineListAndPickedThere) {
   }
 }
 
+// A second added format whose row names a window the program has.
+struct Borrowing {
+  static constexpr int kCode = 903;
+  Borrowing() {
+    TMachineFormat f = MachineFormatOf(ListedFormat::kCode);
+    f.Code = kCode;
+    f.ListItem = -1;
+    f.ParaForm = "EagleMachinePara";
+    RegisterMachineFormat(f);
+  }
+  ~Borrowing() { UnregisterMachineFormat(kCode); }
+};
+
 // 切割机器参数 opens the window the format's row names, in that window's own
 // slot; a row naming a window the program does not have is refused with a
 // message instead of opening another format's window.
@@ -233,11 +246,7 @@ TEST(MachineFormatAdded, TheParameterButtonOpensTheWindowTheRowNames) {
   test::UiFixture f;
   ASSERT_TRUE(f.ok);
   ListedFormat listed;
-  TMachineFormat borrowing = MachineFormatOf(ListedFormat::kCode);
-  borrowing.Code = 903;
-  borrowing.ListItem = -1;
-  borrowing.ParaForm = "EagleMachinePara";
-  RegisterMachineFormat(borrowing);
+  Borrowing borrowing;
   App().Machine = {};
   TDataInput w;
   w.show();
@@ -255,7 +264,7 @@ TEST(MachineFormatAdded, TheParameterButtonOpensTheWindowTheRowNames) {
   EXPECT_TRUE(w.isEnabled());
 
   f.fake.Clear();
-  App().Machine.MachineType = borrowing.Code;
+  App().Machine.MachineType = Borrowing::kCode;
   w.SetupFormForMachine();
   QTest::mouseClick(button, Qt::LeftButton);
   test::Settle();
@@ -269,7 +278,6 @@ TEST(MachineFormatAdded, TheParameterButtonOpensTheWindowTheRowNames) {
   QTest::mouseClick(qobject_cast<TMachineParaForm*>(para)->Control("Button1"), Qt::LeftButton);
   EXPECT_FALSE(para->isVisible());
   EXPECT_TRUE(w.isEnabled());
-  UnregisterMachineFormat(borrowing.Code);
   w.hide();
 }
 

@@ -13,9 +13,6 @@ namespace vetrix {
 
 class TIniFile;
 
-// Brands in the machine list (items 1 to 7 after the empty item 0).
-inline constexpr int kMachineBrands = 7;
-
 // Reads every Machine.ini key with its default (a missing or unreadable key
 // keeps the default), then the rules that follow the reading: counters above
 // 4000 start again at 0; two-way cutting is forced on unless the machine

@@ -235,15 +235,4 @@ int BrandValue(std::string_view text) {
   return 0;
 }
 
-std::string MachineBrandName(int n, int languageIndex) {
-  static const char* table[9][3] = {
-      {"Bottero", "Bottero", "Bottero"}, {"富山", "富山", "Foshan"},
-      {"意维高", "意維高", "IVACO"},     {"卓大", "卓大", "Champion"},
-      {"易高", "易高", "EAGLE"},         {"超佳", "銀泓", "YinHong"},
-      {"银泓", "凱奇", "Catch"},         {"意维高", "", ""},
-      {"银锐", "", ""}};
-  if (n < 1 || n > 9 || languageIndex < 0 || languageIndex > 2) return {};
-  return table[n - 1][languageIndex];
-}
-
 }  // namespace vetrix

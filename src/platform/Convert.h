@@ -64,7 +64,5 @@ std::string MakerLatinName();
 std::string ChineseNumeral(int n);
 // 10 for "BOTTERO", 15 for "富山", 0 otherwise.
 int BrandValue(std::string_view text);
-// Name of a machine brand 1..9 in a language column; empty when the table has none.
-std::string MachineBrandName(int n, int languageIndex);
 
 }  // namespace vetrix

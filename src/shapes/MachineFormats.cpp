@@ -30,14 +30,17 @@ TMachineFormat Variant(TMachineFormat format, int code, Change change) {
 const TMachineFormat kOwn{.Code = kMachineOwn, .Name = "Own", .ListItem = 0, .RangeExport = "Own",
                           .Input = kOwnSetup};
 const TMachineFormat kBottero{.Code = kMachineBottero, .Name = "Bottero", .ListItem = 1,
+                              .ListNames = {"Bottero", "Bottero", "Bottero"},
                               .AllExport = "Bottero", .RangeExport = "Bottero", .Button = true,
                               .Submenu = "Bottero1", .AllItem = "A4", .RangeItem = "S5",
                               .Input = kBotteroSetup};
-const TMachineFormat kIvaco{.Code = 3, .Name = "Ivaco", .ListItem = 3, .AllExport = "Ivaco",
+const TMachineFormat kIvaco{.Code = 3, .Name = "Ivaco", .ListItem = 3,
+                            .ListNames = {"意维高", "意維高", "IVACO"}, .AllExport = "Ivaco",
                             .RangeExport = "Ivaco", .Button = true, .Submenu = "V1", .AllItem = "A8",
                             .RangeItem = "S10", .AboutOff = true, .FineCurveStep = true,
                             .Input = kEdgeSetup};
-const TMachineFormat kEagle{.Code = 5, .Name = "Eagle", .ListItem = 5, .AllExport = "Eagle",
+const TMachineFormat kEagle{.Code = 5, .Name = "Eagle", .ListItem = 5,
+                            .ListNames = {"易高", "易高", "EAGLE"}, .AllExport = "Eagle",
                             .RangeExport = "Eagle", .Button = true, .Submenu = "N27", .AllItem = "A6",
                             .RangeItem = "S8", .AboutOff = true, .ParaForm = "EagleMachinePara",
                             .BestCaption = true, .NoWebLabels = true,
@@ -45,7 +48,8 @@ const TMachineFormat kEagle{.Code = 5, .Name = "Eagle", .ListItem = 5, .AllExpor
                                       .TopCut = true, .RightOffcut = true, .Picture = true}};
 // The CATCH forms share their submenu, whose item writes the second CATCH form
 // under each type that shows it.
-const TMachineFormat kCatch{.Code = 7, .Name = "Catch", .ListItem = 7, .AllExport = "Catch", .Button = true,
+const TMachineFormat kCatch{.Code = 7, .Name = "Catch", .ListItem = 7,
+                            .ListNames = {"银泓", "凱奇", "Catch"}, .AllExport = "Catch", .Button = true,
                             .Submenu = "N29", .AllItem = "A10", .MenuExport = "CatchVariant",
                             .ParaForm = "CatchPara", .Access = A::QuietOnWrong, .OneWayAllowed = true,
                             .OneWayOrient = true, .FineCurveStep = true, .Input = kParameterSetup};
@@ -57,20 +61,27 @@ std::vector<TMachineFormat> BuiltInFormats() {
   return {
       kOwn,
       kBottero,
-      {.Code = 2, .Name = "Fushan", .ListItem = 2, .AllExport = "Fushan", .RangeExport = "Fushan",
+      {.Code = 2, .Name = "Fushan", .ListItem = 2, .ListNames = {"富山", "富山", "Foshan"},
+       .AllExport = "Fushan", .RangeExport = "Fushan",
        .Button = true, .Submenu = "F2", .AllItem = "A9", .RangeItem = "S11",
        .ParaForm = "FushanMachinePara", .CircleSettings = true, .Input = kPlainSetup},
       kIvaco,
-      {.Code = 4, .Name = "Champion", .ListItem = 4, .AllExport = "Champion", .RangeExport = "Champion",
+      {.Code = 4, .Name = "Champion", .ListItem = 4, .ListNames = {"卓大", "卓大", "Champion"},
+       .AllExport = "Champion", .RangeExport = "Champion",
        .Button = true, .Submenu = "N28", .AllItem = "A7", .RangeItem = "S9", .ParaForm = "MachinePara",
        .Access = A::LockOnWrong, .FineCurveStep = true,
        .Input = {.Known = true, .EdgeDistance = true, .TopCut = true, .RightOffcut = true}},
       kEagle,
-      {.Code = kMachineNc, .Name = "Nc", .ListItem = 6, .AllExport = "Nc", .Button = true,
+      {.Code = kMachineNc, .Name = "Nc", .ListItem = 6, .ListNames = {"超佳", "銀泓", "YinHong"},
+       .AllExport = "Nc", .Button = true,
        .Submenu = "N29", .AllItem = "A10", .MenuExport = "CatchVariant", .Input = kEdgeTopSetup},
       kCatch,
-      Variant(kIvaco, 8, [](TMachineFormat& f) { f.Input = kEdgeTopSetup; }),
-      {.Code = 9, .Name = "Gcode", .AllExport = "Gcode", .Button = true, .Submenu = "N31",
+      Variant(kIvaco, 8, [](TMachineFormat& f) {
+        f.ListNames = {"意维高", "", ""};
+        f.Input = kEdgeTopSetup;
+      }),
+      {.Code = 9, .Name = "Gcode", .ListNames = {"银锐", "", ""},
+       .AllExport = "Gcode", .Button = true, .Submenu = "N31",
        .AllItem = "A11", .ParaForm = "PowerlandPara", .Access = A::QuietOnWrong,
        .OneWayAllowed = true, .CoarseEllipse = true, .Input = kParameterSetup},
       Variant(kCatch, 10, [](TMachineFormat& f) {
@@ -136,7 +147,34 @@ void UnregisterMachineFormat(int code) {
 
 int MachineListItem(int machineType) { return MachineFormatOf(machineType).ListItem; }
 
-int MachineTypeOfListItem(int item) { return item; }
+namespace {
+
+// The first row holding `item` of the machine list: the built-in rows come
+// first, so an edition's code never takes the item of its format.
+const TMachineFormat* RowOfListItem(int item) {
+  const auto& formats = Formats();
+  const auto row = std::find_if(formats.begin(), formats.end(),
+                                [item](const TMachineFormat& f) { return f.ListItem == item; });
+  return row == formats.end() ? nullptr : &*row;
+}
+
+}  // namespace
+
+int MachineTypeOfListItem(int item) {
+  const TMachineFormat* row = RowOfListItem(item);
+  return row ? row->Code : item;
+}
+
+std::vector<std::string> MachineListCaptions(int languageIndex) {
+  int last = 0;
+  for (const TMachineFormat& f : Formats()) last = std::max(last, f.ListItem);
+  std::vector<std::string> captions(static_cast<std::size_t>(last) + 1);
+  if (languageIndex < 0 || languageIndex > 2) return captions;
+  for (int item = 1; item <= last; ++item)
+    if (const TMachineFormat* row = RowOfListItem(item))
+      captions[static_cast<std::size_t>(item)] = row->ListNames[static_cast<std::size_t>(languageIndex)];
+  return captions;
+}
 
 bool MachineBuildsShapeCells(int machineType) { return machineType > kMachineOwn; }
 

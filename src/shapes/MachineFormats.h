@@ -8,6 +8,7 @@
 // RegisterMachineFormat adds. The table sits with the machine settings because
 // outline preparation reads the format's curve rules as well as the writers,
 // the menus and the windows above it.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct TMachineFormat {
   int Code = -1;             // the machine type code
   std::string Name;          // the format's name ("Bottero"); empty: no format
   int ListItem = -1;         // item of the input window's machine list; -1 none
+  // The machine list's caption of the format in each language of the program
+  // (Simplified, Traditional, English); empty: none in that language.
+  std::array<std::string, 3> ListNames;
   std::string AllExport;     // export of every used sheet (the "全部" command); empty none
   std::string RangeExport;   // export of a sheet range (the "选择" command); empty none
   bool Button = false;       // the machine button (ToolButton5) runs the "全部" export
@@ -80,8 +84,14 @@ void UnregisterMachineFormat(int code);
 // The machine list's item of a machine type: the code itself for 0 to 7, 1 for
 // 10001, 5 for 10005, 0 for 11111; -1 (no item) for any other code.
 int MachineListItem(int machineType);
-// The machine type chosen by the machine list's item: the item is the code.
+// The machine type chosen by the machine list's item: the code of the first row
+// holding that item (for the built-in rows the item is the code); an item no
+// row holds is taken as the code.
 int MachineTypeOfListItem(int item);
+// The machine list's captions in language `languageIndex`, one per item from
+// item 0 (empty) to the last item a row holds; an item no row holds, or a
+// language outside the three, has an empty caption.
+std::vector<std::string> MachineListCaptions(int languageIndex);
 // Whether the cut path of the machine type lays out the shape cells (every
 // code above the program's own file).
 bool MachineBuildsShapeCells(int machineType);

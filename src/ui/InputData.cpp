@@ -654,9 +654,8 @@ void TDataInput::FillMachineList() {
   auto* list = Control<QComboBox>("ComboBox10");
   QSignalBlocker block(list);
   list->clear();
-  list->addItem(QString());
-  for (int n = 1; n <= kMachineBrands; ++n)
-    list->addItem(QString::fromStdString(MachineBrandName(n, App().LanguageIndex)));
+  for (const std::string& caption : MachineListCaptions(App().LanguageIndex))
+    list->addItem(QString::fromStdString(caption));
   list->setCurrentIndex(MachineListItem(App().Machine.MachineType));
 }
 

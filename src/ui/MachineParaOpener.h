@@ -7,7 +7,8 @@ namespace vetrix {
 
 // Frees the on-demand dialogs, opens the parameter window of the machine type
 // (not modal) and disables the input window until it closes. Types without
-// parameters open nothing and leave the input window as it is.
+// parameters open nothing and leave the input window as it is; a type whose
+// format names a window the program does not have is refused with a message.
 void OpenMachineParameters(QWidget& inputWindow);
 
 }  // namespace vetrix

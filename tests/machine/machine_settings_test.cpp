@@ -1,6 +1,10 @@
 // Machine.ini: defaults, the rules after reading, and a round trip.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "machine/AccessCode.h"
 #include "machine/MachineIni.h"
 #include "platform/IniFile.h"
@@ -78,6 +82,19 @@ TEST(MachineSettings, RoundTripKeepsUnknownKeys) {
   EXPECT_EQ(MachineListItem(11111), 0);
   EXPECT_EQ(MachineListItem(7), 7);
   EXPECT_EQ(MachineListItem(13), -1);
+}
+
+// The machine list's captions in the three languages come from the format
+// rows; the editions' codes take no item of their own.
+TEST(MachineSettings, TheMachineListSpeaksEachLanguage) {
+  const std::vector<std::string> english = MachineListCaptions(2);
+  EXPECT_EQ(english, (std::vector<std::string>{"", "Bottero", "Foshan", "IVACO", "Champion", "EAGLE",
+                                               "YinHong", "Catch"}));
+  EXPECT_EQ(MachineListCaptions(1).at(7), "凱奇");
+  EXPECT_EQ(MachineListCaptions(0).at(6), "超佳");
+  EXPECT_EQ(MachineListCaptions(3), std::vector<std::string>(8));
+  EXPECT_EQ(MachineFormatOf(8).ListNames, (std::array<std::string, 3>{"意维高", "", ""}));
+  for (int item = 0; item < 8; ++item) EXPECT_EQ(MachineTypeOfListItem(item), item);
 }
 
 TEST(MachineSettings, ValuesOutOfBoundsKeepTheValueHeldAndAreNamed) {

@@ -112,11 +112,6 @@ TEST(NameTables, LevelsBrandsNumerals) {
   EXPECT_EQ(QualityLevelName(2, 5), "Standard");
   EXPECT_EQ(QualityLevelName(901, 0), "");
   EXPECT_EQ(QualityLevelName(1, -1), "");
-  EXPECT_EQ(MachineBrandName(8, 2), "");
-  EXPECT_EQ(MachineBrandName(8, 0), "意维高");
-  EXPECT_EQ(MachineBrandName(2, 2), "Foshan");
-  EXPECT_EQ(MachineBrandName(7, 1), "凱奇");
-  EXPECT_EQ(MachineBrandName(10, 0), "");
   EXPECT_EQ(BrandValue("BOTTERO"), 10);
   EXPECT_EQ(BrandValue("富山"), 15);
   EXPECT_EQ(BrandValue("bottero"), 0);

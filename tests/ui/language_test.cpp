@@ -51,6 +51,7 @@
 #include "machine/qt/MachinePara.h"
 #include "machine/qt/PasswordDlg.h"
 #include "platform/Convert.h"
+#include "shapes/MachineFormats.h"
 #include "platform/Language.h"
 #include "platform/SettingsText.h"
 #include "platform/TextCodec.h"
@@ -397,7 +398,8 @@ TEST(LanguageTexts, AStartInAnotherLanguageTitlesEveryWindowInIt) {
     auto* makers = input->Control<QComboBox>("ComboBox10");
     ASSERT_EQ(makers->count(), 8);
     for (int item = 1; item < 8; ++item)
-      EXPECT_EQ(makers->itemText(item), QString::fromStdString(MachineBrandName(item, column)));
+      EXPECT_EQ(makers->itemText(item),
+                QString::fromStdString(MachineListCaptions(column).at(static_cast<std::size_t>(item))));
     program.MainGraph()->show();
     test::Settle();
     EXPECT_EQ(program.MainGraph()->windowTitle(), title);

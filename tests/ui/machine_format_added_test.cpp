@@ -1,11 +1,14 @@
 // A machine format added as one row of the format table and one export under
 // the name the row gives, nothing else: the result window makes its submenu,
 // shows it with the machine button under its code, and its "全部", "选择" and
-// the button run its export, which writes the program the operator names.
+// the button run its export, which writes the program the operator names; the
+// input window's machine list and 切割机器参数 take the row's item, caption
+// and parameter window.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,9 +22,12 @@
 #include "ResultWindowRun.h"
 #include "UiFixture.h"
 #include "machine/qt/MachineOutNo.h"
+#include "machine/qt/MachinePara.h"
 #include "platform/TextFile.h"
 #include "results/Machine_Export.h"
 #include "results/ResultRun.h"
+#include "ui/Forms.h"
+#include "ui/InputData.h"
 #include "shapes/MachineFormats.h"
 #include "ui/MainGraph.h"
 
@@ -163,6 +169,116 @@ TEST(MachineFormatAdded, ARowAndAnExportGiveTheResultWindowItsMenuAndCommands) {
   const auto messages = r.services.Messages();
   for (std::size_t k = said; k < messages.size(); ++k) ADD_FAILURE() << messages[k].title << ": " << messages[k].text;
   win.hide();
+}
+
+// A format on the machine list with a parameter window of its own name, the
+// row and nothing else: for the test's length.
+struct ListedFormat {
+  static constexpr int kCode = 902;
+  static constexpr int kItem = 8;  // the first item past the built-in formats
+  ListedFormat() {
+    TMachineFormat f;
+    f.Code = kCode;
+    f.Name = "Listed";
+    f.ListItem = kItem;
+    f.ListNames = {"新增机器", "新增機器", "Added machine"};
+    f.ParaForm = "ListedPara";
+    f.Input = {.Known = true, .Parameters = true};
+    RegisterMachineFormat(f);
+  }
+  ~ListedFormat() { UnregisterMachineFormat(kCode); }
+};
+
+// Picks `item` of the machine list with the keys, as the operator does.
+void ChooseMachine(QComboBox& list, int item) {
+  list.setFocus();
+  QTest::keyClick(&list, Qt::Key_Home);
+  for (int i = 0; i < item; ++i) QTest::keyClick(&list, Qt::Key_Down);
+  test::Settle();
+}
+
+// The machine list is made from the format rows: a registered format with an
+// item past the built-in ones is on it in each language, and picking it
+// chooses its code.
+TEST(MachineFormatAdded, ARowWithAListItemIsOnTheMachineListAndPickedThere) {
+  for (int column : {0, 2}) {
+    SCOPED_TRACE(column);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    ListedFormat listed;
+    App().LanguageIndex = column;
+    App().Machine = {};
+    TDataInput w;
+    w.show();
+    w.PageControl()->setCurrentIndex(6);
+    test::Settle();
+    auto* list = w.Control<QComboBox>("ComboBox10");
+    ASSERT_EQ(list->count(), ListedFormat::kItem + 1);
+    EXPECT_EQ(list->itemText(ListedFormat::kItem), column == 0 ? "新增机器" : "Added machine");
+    EXPECT_EQ(list->itemText(7), column == 0 ? "银泓" : "Catch");
+    ChooseMachine(*list, ListedFormat::kItem);
+    EXPECT_EQ(App().Machine.MachineType, ListedFormat::kCode);
+    EXPECT_EQ(App().OptimiseSettings.MachineIndex, ListedFormat::kItem);
+    EXPECT_TRUE(w.Control("Button28")->isEnabled());
+    ChooseMachine(*list, 7);
+    EXPECT_EQ(App().Machine.MachineType, 7);
+    w.hide();
+  }
+}
+
+// A second added format whose row names a window the program has.
+struct Borrowing {
+  static constexpr int kCode = 903;
+  Borrowing() {
+    TMachineFormat f = MachineFormatOf(ListedFormat::kCode);
+    f.Code = kCode;
+    f.ListItem = -1;
+    f.ParaForm = "EagleMachinePara";
+    RegisterMachineFormat(f);
+  }
+  ~Borrowing() { UnregisterMachineFormat(kCode); }
+};
+
+// 切割机器参数 opens the window the format's row names, in that window's own
+// slot; a row naming a window the program does not have is refused with a
+// message instead of opening another format's window.
+TEST(MachineFormatAdded, TheParameterButtonOpensTheWindowTheRowNames) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  ListedFormat listed;
+  Borrowing borrowing;
+  App().Machine = {};
+  TDataInput w;
+  w.show();
+  test::Settle();
+  auto* button = w.Control<QPushButton>("Button28");
+
+  App().Machine.MachineType = ListedFormat::kCode;
+  w.SetupFormForMachine();
+  ASSERT_TRUE(button->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+  test::Settle();
+  EXPECT_EQ(f.fake.LastMessage(), "切割机器参数窗口不存在：ListedPara");
+  EXPECT_EQ(Forms().DialogCount(), 0);
+  EXPECT_EQ(Forms().Dialog(DialogForm::HanJiangPara), nullptr);
+  EXPECT_TRUE(w.isEnabled());
+
+  f.fake.Clear();
+  App().Machine.MachineType = Borrowing::kCode;
+  w.SetupFormForMachine();
+  QTest::mouseClick(button, Qt::LeftButton);
+  test::Settle();
+  QWidget* para = Forms().Dialog(DialogForm::EagleMachinePara);
+  ASSERT_NE(para, nullptr);
+  EXPECT_EQ(para->objectName(), "EagleMachinePara");
+  EXPECT_TRUE(para->isVisible());
+  EXPECT_EQ(Forms().DialogCount(), 1);
+  EXPECT_TRUE(f.fake.Messages().empty());
+  EXPECT_FALSE(w.isEnabled());
+  QTest::mouseClick(qobject_cast<TMachineParaForm*>(para)->Control("Button1"), Qt::LeftButton);
+  EXPECT_FALSE(para->isVisible());
+  EXPECT_TRUE(w.isEnabled());
+  w.hide();
 }
 
 }  // namespace

@@ -2476,7 +2476,6 @@ exportday::Step DayStep(exportday::Act act, int order, int work, int result, int
 std::optional<std::string> TellingOfADay(const char* format, bool stick, const std::vector<exportday::Step>& day) {
   const int f = exportday::FormatIndex(format);
   exportday::Day played(f, stick);
-  played.PlayEveryStep();
   for (size_t i = 0; i < day.size(); ++i) {
     exportday::Step step = day[i];
     step.format = f, step.stick = stick;

@@ -13,7 +13,7 @@
 #include "app/Application.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
-#include "platform/FakeServices.h"
+#include "common/FakeServices.h"
 #include "shapes/Brimlight_Shape.h"
 
 namespace vetrix::test {

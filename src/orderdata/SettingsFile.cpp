@@ -228,10 +228,13 @@ TGroupReading ReadGroup(const TIniFile& ini, const TRadioGroup& g) {
 
 // The cut priority a cut direction allows alone: the start's check of the
 // direction's button takes it (its click handler), whatever the file sets.
+// The two-way direction's button is checked before the file is read: its
+// click does not run, and the priority read stands.
 const char* PriorityTakenBy(std::string_view direction) {
-  if (direction == "长边方向切割") return "长边切割优先";
-  if (direction == "短边方向切割") return "短边切割优先";
-  return nullptr;
+  const std::array<const char*, 3> priorities = CutPriorityKeys();
+  const auto allowed = std::count_if(priorities.begin(), priorities.end(),
+                                     [&](const char* p) { return CutDirectionAllows(direction, p); });
+  return allowed == 1 ? CutPriorityTakenBy(direction) : nullptr;
 }
 
 // The key of a group whose button the start leaves checked: the one read,
@@ -349,6 +352,49 @@ std::vector<std::string> LoadSettings(const TIniFile& ini, TSettingsControls& co
 std::string SettingsFileNotNumberText(const std::string& key, const std::string& value, bool whole, double kept) {
   return "Vetrix.ini 中“" + key + "=" + value + "”" + (whole ? "不是整数" : "不是数字") + "，保留 " +
          FloatToText(kept);
+}
+
+namespace {
+// Which cut priorities a cut direction allows, and the one a click on its
+// button checks.
+struct TCutRule {
+  const char* direction;
+  std::array<const char*, 3> allows;  // nullptr after the last
+  const char* takes;
+};
+constexpr TCutRule kCutRules[] = {
+    {"长短双向切割", {"长边切割优先", "短边切割优先", "最大边料优先"}, "最大边料优先"},
+    {"长边方向切割", {"长边切割优先"}, "长边切割优先"},
+    {"短边方向切割", {"短边切割优先"}, "短边切割优先"},
+};
+const TCutRule* CutRuleOf(std::string_view direction) {
+  for (const TCutRule& r : kCutRules)
+    if (direction == r.direction) return &r;
+  return nullptr;
+}
+}  // namespace
+
+std::array<const char*, 3> CutDirectionKeys() {
+  return {kCutRules[0].direction, kCutRules[1].direction, kCutRules[2].direction};
+}
+std::array<const char*, 3> CutPriorityKeys() {
+  const auto& keys = GroupOf("长边切割优先")->keys;
+  return {keys[0], keys[1], keys[2]};
+}
+
+bool CutDirectionAllows(std::string_view direction, std::string_view priority) {
+  const TCutRule* r = CutRuleOf(direction);
+  return r && std::any_of(r->allows.begin(), r->allows.end(), [&](const char* p) { return p && priority == p; });
+}
+
+const char* CutPriorityTakenBy(std::string_view direction) {
+  const TCutRule* r = CutRuleOf(direction);
+  return r ? r->takes : nullptr;
+}
+
+const char* SettingsKeyControl(std::string_view key) {
+  const TSettingKey* k = KeyOf(key);
+  return k ? k->control : nullptr;
 }
 
 std::vector<std::string> SettingsFileKeys() {

@@ -4,6 +4,7 @@
 // "程序参数". It is read once into the input window's controls when the window
 // is made and written from them once when it goes; in between the controls are
 // the settings. Keys the program does not know stay in the file.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,18 @@ inline constexpr const char* kSettingsFileTitle = "Vetrix.ini";
 // conflict keeps its lines while the window shows what the start took from
 // them: only a choice the operator made in the program is written over them.
 void SaveSettings(TIniFile& ini, const TSettingsControls& controls, TSession& app);
+
+// The cut directions and cut priorities, by key: which priorities a
+// direction lets the operator choose, and the one a click on the direction's
+// button checks (the window enables and checks the priorities' buttons so;
+// the start's reading of a direction that allows one priority alone takes it).
+// Keys in table order; CutPriorityTakenBy is nullptr for a key of no direction.
+std::array<const char*, 3> CutDirectionKeys();
+std::array<const char*, 3> CutPriorityKeys();
+bool CutDirectionAllows(std::string_view direction, std::string_view priority);
+const char* CutPriorityTakenBy(std::string_view direction);
+// The designer name of the control a key is read into; nullptr for none.
+const char* SettingsKeyControl(std::string_view key);
 
 // Every key the program reads from or writes to the file.
 std::vector<std::string> SettingsFileKeys();

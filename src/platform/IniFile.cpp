@@ -43,9 +43,12 @@
 //        SettingsFiles.Utf16LinesGluedOntoOrCutFromAnotherEncodingKeepTheirBytes,
 //        SettingsFiles.EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits.
 //        PowerShell's little-endian line glued onto big-endian text begins
-//        where it reads whole to its own CR LF, nearest to text
+//        where it reads whole to its own CR LF: where it names a key of the
+//        program, else where it begins as a line does (the ideographic space
+//        read as "0" stays the big-endian text's), nearest to text
 //        (LittleEndianAfterBig):
-//        SettingsFiles.APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAndKeptWhole.
+//        SettingsFiles.APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAndKeptWhole,
+//        SettingsFiles.APowerShellLineGluedOntoBigEndianTextEndingInAUnitThatReadsAsAsciiKeepsBothWhole.
 //     c. PowerShell's little-endian line appended after 8-bit text: it
 //        begins where its text names a key of the file, though its first
 //        hanzi read as ASCII (机 is ":g":

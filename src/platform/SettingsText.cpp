@@ -114,6 +114,12 @@ size_t AsciiHanziBeforeHanzi(std::string_view b, size_t from, size_t end, size_t
 // The mark a comment or section begins with.
 bool LineMark(char c) { return c == ';' || c == '#' || c == '['; }
 
+// Whether a line of a settings file may begin with the unit `u`: a letter, a
+// character beyond ASCII or a line's mark; a key's name begins so.
+bool BeginsALine(char32_t u) {
+  return u >= 0x80 || std::isalpha(static_cast<unsigned char>(u)) || LineMark(static_cast<char>(u));
+}
+
 // From `p`, the UTF-16 line: where its text ends (`end`), and whether every
 // unit up to its line end (or the end of the file) is text.
 // A line holding the replacement character is the text of an editor that
@@ -249,7 +255,13 @@ size_t GluedUnitEnd(std::string_view b, size_t p, size_t q, const SettingsLineKn
 // step) and the two texts read nearest to what people write; alike, at the
 // earliest such place (a big-endian unit whose low byte is zero is far
 // more often a little-endian ASCII unit than one of the few hanzi so made).
-size_t LittleEndianAfterBig(std::string_view b, size_t p, size_t end);
+// The units between two such places read as text in either byte order (the
+// ideographic space U+3000 is "0", ─ is "%", 一 is "N"): a place where the
+// line names a key of the program is where PowerShell's line began, else
+// one where it begins as a line does, with a letter, a character beyond
+// ASCII or the mark of a comment or section, not with a blank, a digit or
+// another sign (the ideographic space ends the big-endian text).
+size_t LittleEndianAfterBig(std::string_view b, size_t p, size_t end, const SettingsLineKnown& known);
 
 
 struct Piece {
@@ -342,7 +354,7 @@ struct StretchCutter {
       p = b.size();
       return;
     }
-    if (const size_t le = be ? LittleEndianAfterBig(b, p, end) : std::string_view::npos;
+    if (const size_t le = be ? LittleEndianAfterBig(b, p, end, known) : std::string_view::npos;
         le != std::string_view::npos) {
       if (le > p) Push16(p, le, true, false);
       mode = false;
@@ -792,16 +804,19 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
   return out;
 }
 
-size_t LittleEndianAfterBig(std::string_view b, size_t p, size_t end) {
+size_t LittleEndianAfterBig(std::string_view b, size_t p, size_t end, const SettingsLineKnown& known) {
   size_t best = std::string_view::npos;
-  int least = 0;
+  int least = 0, bestRank = 0;
   for (size_t c = end; c >= p && c + 32 >= end; c -= 2) {
     size_t e = c;
     if (Line16(b, c, false, e) && e > c && e + 3 < b.size() && Unit(b, e, false) == '\r' &&
         Unit(b, e + 2, false) == '\n') {
+      const std::string line = Utf16ToUtf8(b.substr(c, e - c), false);
+      const int rank = known && known(line) ? 2 : BeginsALine(Unit(b, c, false)) ? 1 : 0;
       const int d = Distance(Utf16ToUtf8(b.substr(p, c - p), true), CommonSet::Either, nullptr, ReadFrom::Utf16) +
-                    Distance(Utf16ToUtf8(b.substr(c, e - c), false), CommonSet::Either, nullptr, ReadFrom::Utf16);
-      if (best == std::string_view::npos || d <= least) best = c, least = d;
+                    Distance(line, CommonSet::Either, nullptr, ReadFrom::Utf16);
+      if (best == std::string_view::npos || rank > bestRank || (rank == bestRank && d <= least))
+        best = c, least = d, bestRank = rank;
     }
     if (c < p + 2) break;
   }

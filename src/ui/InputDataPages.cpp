@@ -16,6 +16,7 @@
 #include "app/Application.h"
 #include "machine/MachineIni.h"
 #include "orderdata/Operater.h"
+#include "orderdata/SettingsFile.h"
 #include "orderdata/Use_Module.h"
 #include "platform/Convert.h"
 #include "platform/qt/FormLayout.h"
@@ -119,8 +120,9 @@ void TDataInput::FilterSmallPeice() { RunStoreFilter(2); }
 // --- optimisation and display pages ---
 
 void TDataInput::BindSettingsPages() {
-  for (const char* name : {"RadioButton21", "RadioButton22", "RadioButton23"})
-    connect(Control<QRadioButton>(name), &QRadioButton::clicked, this, [this] { UpdateCutDirection(); });
+  for (const char* direction : CutDirectionKeys())
+    connect(Control<QRadioButton>(SettingsKeyControl(direction)), &QRadioButton::clicked, this,
+            [this] { UpdateCutDirection(); });
   connect(Control<QCheckBox>("CheckBox20"), &QCheckBox::toggled, this, [this] { UpdateSmartStep(); });
   connect(Control<QLineEdit>("Edit19"), &QLineEdit::textChanged, this, [](const QString& t) {
     App().OptimiseSettings.EdgeDistance = TextToFloat(t.toStdString());
@@ -162,34 +164,24 @@ void TDataInput::Edit9Left(QObject* watched, QEvent* event) {
 }
 
 namespace {
-// Which cut priorities a cut direction allows, and the one it takes.
-struct TCutRule {
-  const char* direction;
-  bool largest, shortSide, longSide;
-  const char* then;
-};
-constexpr TCutRule kCutRules[] = {
-    {"RadioButton21", true, true, true, "RadioButton20"},
-    {"RadioButton22", false, false, true, "RadioButton5"},
-    {"RadioButton23", false, true, false, "RadioButton6"},
-};
-const TCutRule* CheckedCutRule(const TDataInput& w) {
-  for (const TCutRule& r : kCutRules)
-    if (Checked(w, r.direction)) return &r;
+// The key of the cut direction whose button is checked; nullptr for none.
+const char* CheckedCutDirection(const TDataInput& w) {
+  for (const char* direction : CutDirectionKeys())
+    if (Checked(w, SettingsKeyControl(direction))) return direction;
   return nullptr;
 }
-void EnablePriorities(const TDataInput& w, const TCutRule& r) {
-  w.Control("RadioButton20")->setEnabled(r.largest);
-  w.Control("RadioButton6")->setEnabled(r.shortSide);
-  w.Control("RadioButton5")->setEnabled(r.longSide);
+// Only the priorities the direction allows can be chosen.
+void EnablePriorities(const TDataInput& w, const char* direction) {
+  for (const char* priority : CutPriorityKeys())
+    w.Control(SettingsKeyControl(priority))->setEnabled(CutDirectionAllows(direction, priority));
 }
 }  // namespace
 
 void TDataInput::UpdateCutDirection() {
-  const TCutRule* r = CheckedCutRule(*this);
-  if (!r) return;
-  EnablePriorities(*this, *r);
-  CheckRadio(Control<QRadioButton>(r->then));
+  const char* direction = CheckedCutDirection(*this);
+  if (!direction) return;
+  EnablePriorities(*this, direction);
+  CheckRadio(Control<QRadioButton>(SettingsKeyControl(CutPriorityTakenBy(direction))));
 }
 
 void TDataInput::UpdateSmartStep() {
@@ -227,7 +219,7 @@ void TDataInput::SetupFormForMachine() {
   // What another machine fixed before is open again, then fixed anew for this one.
   Enable(*this, {"RadioButton21", "RadioButton22", "RadioButton23"}, true);
   Enable(*this, {"RadioButton20", "RadioButton5", "RadioButton6"}, true);
-  if (const TCutRule* r = CheckedCutRule(*this)) EnablePriorities(*this, *r);
+  if (const char* direction = CheckedCutDirection(*this)) EnablePriorities(*this, direction);
   Control("CheckBox13")->setEnabled(Checked(*this, "RadioButton11"));
   RestoreButtons(*Control("TabSheet4"));
   if (format.BestCaption) Control<QRadioButton>("RadioButton10")->setText(LanguageTextOr(772, "最佳"));

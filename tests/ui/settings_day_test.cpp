@@ -3576,6 +3576,50 @@ TEST(SettingsFiles, APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAnd
   }
 }
 
+// Windows PowerShell 5.1's >> onto Notepad's big-endian "Unicode" file saved
+// without its last line end, whose last character's bytes read as an ASCII
+// unit in little-endian (the ideographic space is "0", 一 "N", 最 "g", ─ "%"),
+// through the start and 退出 twice: PowerShell's line begins with its key,
+// or where a line begins (not with "0" or "%"), and the other line keeps its
+// last character. The exit ends Notepad's line before PowerShell's, not
+// inside either, and the next start and exit read and write the same.
+TEST(SettingsFiles, APowerShellLineGluedOntoBigEndianTextEndingInAUnitThatReadsAsAsciiKeepsBothWhole) {
+  struct Case {
+    const char* last;      // Notepad's last line, without its line end
+    const char* appended;  // PowerShell's line
+    double Seen::*value;   // looked at at each start
+    double inForce;        // its value
+  } cases[] = {
+      {"备注=夜班\u3000", "直线切割压力=0.8", &Seen::pressure, 0.8},
+      {"备注=统一", "直线切割压力=0.8", &Seen::pressure, 0.8},
+      {"备注=最", "直线切割压力=0.8", &Seen::pressure, 0.8},
+      {"备注=A─", "直线切割压力=0.8", &Seen::pressure, 0.8},
+      {"备注=夜班\u3000", "Stärke=8 mm", &Seen::speed, 15000},
+      {"备注=A─", "Stärke=8 mm", &Seen::speed, 15000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.last) + " | " + c.appended);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / "Machine.ini";
+    const std::string ours = Utf16(std::string(c.appended) + "\r\n", false);
+    ASSERT_TRUE(WriteFileAtomic(file, "\xFE\xFF" + Utf16("[程序参数]\r\n直线切割速度=15000\r\n", true) +
+                                          Utf16(c.last, true) + ours));
+    const Seen first = StartLookAndExit(f, {});
+    EXPECT_EQ(first.said, std::vector<std::string>{});
+    EXPECT_EQ(first.*c.value, c.inForce);
+    const std::string written = *ReadFileBytes(file);
+    // The program writes its own key in the file's encoding; a line it does
+    // not know keeps its bytes.
+    const std::string kept = Utf16(std::string(c.last) + "\r\n", true);
+    EXPECT_NE(written.find(c.value == &Seen::pressure ? kept : kept + ours), std::string::npos);
+    const Seen second = StartLookAndExit(f, {});
+    EXPECT_EQ(second.said, first.said);
+    EXPECT_EQ(second.*c.value, c.inForce);
+    EXPECT_EQ(*ReadFileBytes(file), written);
+  }
+}
+
 // The days the suite replays (seed, first day, last day).
 const std::vector<sim::Replay> kReplayedDays = {
     // Regressions of the reader and the exit (a mark no longer proving UTF-8,
@@ -3618,6 +3662,10 @@ const std::vector<sim::Replay> kReplayedDays = {
     // A cut priority switched on by hand that the cut direction in force
     // does not allow: named as used, then written over by the exit.
     {12560, 35, 35}, {12561, 37, 37},
+    // PowerShell's key glued onto big-endian Unicode ending in the
+    // ideographic space, which reads as "0" in little-endian: the exit
+    // wrote the space into PowerShell's line.
+    {12561, 149, 149},
 };
 
 TEST(SimulatedDay, SettingsFiles) {

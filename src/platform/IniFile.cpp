@@ -446,6 +446,9 @@ bool QuestionMarksStandFor(std::string_view text, std::string_view name) {
 // file: read, it would be a line of its own ("��") that every rewrite wrote
 // back. (FF is no byte of UTF-8 or GB18030 text; among UTF-16 text the two
 // bytes are a character, and the mark at the file's start is its own.)
+// A glued mark is where the two writers' lines meet, whatever their bytes
+// read as on either side (郏 is "\xCF\x90", 蠍 in GBK): a line end stands in
+// its place, as the exit writes one there.
 std::string_view WithoutAppendedMarks(std::string_view bytes, std::string& kept) {
   size_t at = bytes.find("\xFF\xFE", 1);
   if (at == std::string_view::npos) return bytes;
@@ -466,6 +469,7 @@ std::string_view WithoutAppendedMarks(std::string_view bytes, std::string& kept)
     if ((!eightBitEnd && !appendedUtf16End && !gluedOnEightBit) || bytes.find('\0', at + 2) == std::string_view::npos)
       continue;
     kept.append(bytes.substr(from, at - from));
+    if (!eightBitEnd && !appendedUtf16End) kept.append("\r\n");
     from = at + 2;
   }
   if (from == 0) return bytes;

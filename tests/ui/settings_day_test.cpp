@@ -3414,6 +3414,11 @@ TEST(SettingsFiles, APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAnd
       {"marked, onto GB18030", "Vetrix.ini", Utf8ToGb18030("[程序参数]\r\n; 中空 夹胶 1.52 mm"),
        mark + Utf16("优化时间限制=16\r\n", false), false, &Seen::timeLimit, "16",
        {Utf8ToGb18030("; 中空 夹胶 1.52 mm\r\n")}},
+      // 郏 is "\xCF\x90" in little-endian, 蠍 of GBK: the mark, not the
+      // readings, tells where the number ends.
+      {"marked, its first hanzi a GBK pair, onto a number of GB18030", "Vetrix.ini",
+       Utf8ToGb18030("[程序参数]\r\n优化时间限制=25"), mark + Utf16("郏县=1\r\n", false), false, &Seen::timeLimit, "25",
+       {Utf16("郏县=1\r\n", false)}},
       // 机 is ":g" in little-endian: no end of the comment's hanzi.
       {"a key whose first hanzi reads as ASCII, onto GB18030", "Machine.ini",
        Utf8ToGb18030("[程序参数]\r\n# 速度 = 每分钟毫米"), Utf16("机器码目录=/home/陳/程式\r\n", false), true,
@@ -3470,6 +3475,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // Machine.ini spoilt by a UTF-8 editor, saved as ANSI, then misread in a
     // Western page and saved as UTF-8, not named as spoilt.
     {669427285, 2, 2},
+    // PowerShell's marked line glued onto GB18030 text, its first hanzi a
+    // GBK pair (郏 is 蠍): the exit cut it after that hanzi.
+    {550756327, 0, 0},
 };
 
 TEST(SimulatedDay, SettingsFiles) {

@@ -244,10 +244,15 @@ size_t GluedUnitEnd(std::string_view b, size_t p, size_t q, const SettingsLineKn
 // The line's ASCII reads as big-endian hanzi (St is 匀琀) up to that unit,
 // so it may begin before `end`: where its little-endian reading runs as
 // text to its own CR LF (which no big-endian or 8-bit text makes at that
-// step) and the two texts read nearest to what people write; alike, at the
-// earliest such place (a big-endian unit whose low byte is zero is far
-// more often a little-endian ASCII unit than one of the few hanzi so made).
-size_t LittleEndianAfterBig(std::string_view b, size_t p, size_t end);
+// step) and the two texts read nearest to what people write, where it names
+// a key of the file if one does; alike, at the earliest such place (a
+// big-endian unit whose low byte is zero is far more often a little-endian
+// ASCII unit than one of the few hanzi so made), but for a big-endian ASCII
+// unit, which stays with the big-endian text: its little-endian reading is
+// one of those few hanzi or the ideographic space (the 0 ending "=60" is
+// "\0" "0", U+3000 in little-endian, and "　标签宽度=25" names the key as
+// "标签宽度=25" does).
+size_t LittleEndianAfterBig(std::string_view b, size_t p, size_t end, const SettingsLineKnown& known);
 
 
 struct Piece {
@@ -340,7 +345,7 @@ struct StretchCutter {
       p = b.size();
       return;
     }
-    if (const size_t le = be ? LittleEndianAfterBig(b, p, end) : std::string_view::npos;
+    if (const size_t le = be ? LittleEndianAfterBig(b, p, end, known) : std::string_view::npos;
         le != std::string_view::npos) {
       if (le > p) Push16(p, le, true, false);
       mode = false;
@@ -790,16 +795,24 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
   return out;
 }
 
-size_t LittleEndianAfterBig(std::string_view b, size_t p, size_t end) {
+size_t LittleEndianAfterBig(std::string_view b, size_t p, size_t end, const SettingsLineKnown& known) {
   size_t best = std::string_view::npos;
   int least = 0;
+  bool bestNames = false;
   for (size_t c = end; c >= p && c + 32 >= end; c -= 2) {
     size_t e = c;
     if (Line16(b, c, false, e) && e > c && e + 3 < b.size() && Unit(b, e, false) == '\r' &&
         Unit(b, e + 2, false) == '\n') {
+      const std::string theirs = Utf16ToUtf8(b.substr(c, e - c), false);
       const int d = Distance(Utf16ToUtf8(b.substr(p, c - p), true), CommonSet::Either, nullptr, ReadFrom::Utf16) +
-                    Distance(Utf16ToUtf8(b.substr(c, e - c), false), CommonSet::Either, nullptr, ReadFrom::Utf16);
-      if (best == std::string_view::npos || d <= least) best = c, least = d;
+                    Distance(theirs, CommonSet::Either, nullptr, ReadFrom::Utf16);
+      const bool names = known && known(theirs);
+      bool asciiMoves = false;
+      for (size_t k = c; best != std::string_view::npos && k < best && !asciiMoves; k += 2)
+        asciiMoves = b[k] == '\0' && static_cast<unsigned char>(b[k + 1]) < 0x80;
+      if (best == std::string_view::npos || (names && !bestNames) ||
+          (names == bestNames && (d < least || (d == least && !asciiMoves))))
+        best = c, least = d, bestNames = names;
     }
     if (c < p + 2) break;
   }

@@ -3407,6 +3407,13 @@ TEST(SettingsFiles, APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAnd
       {"onto big-endian Unicode", "Vetrix.ini", "\xFE\xFF" + Utf16("[程序参数]\r\n优化时间限制=25\r\nGröße=µm²", true),
        Utf16("Stärke=8 mm\r\n", false), false, &Seen::timeLimit, "25",
        {Utf16("Größe=µm²\r\n", true), Utf16("Stärke=8 mm\r\n", false)}},
+      // The big-endian text ends in an ASCII unit that reads as U+3000 or
+      // 最 in little-endian ("\0" "0", "\0" "g").
+      {"a number ending in 0 on big-endian Unicode", "Vetrix.ini", "\xFE\xFF" + Utf16("[程序参数]\r\n优化时间限制=60", true),
+       Utf16("备注=夜班\r\n", false), false, &Seen::timeLimit, "60", {Utf16("备注=夜班\r\n", false)}},
+      {"a key after a word ending in g on big-endian Unicode", "Vetrix.ini",
+       "\xFE\xFF" + Utf16("[程序参数]\r\n; lǚ kuàng", true), Utf16("优化时间限制=70\r\n", false), false, &Seen::timeLimit,
+       "70", {Utf16("; lǚ kuàng\r\n", true)}},
       {"begun by U+FEFF, onto UTF-8", "Vetrix.ini", "[程序参数]\r\n; 祎 夹胶 1.52 mm",
        Utf16("\uFEFF优化时间限制=16\r\n", false), false, &Seen::timeLimit, "16", {"; 祎 夹胶 1.52 mm\r\n"}},
       {"marked, onto UTF-8 while the program runs", "Vetrix.ini", "[程序参数]\r\n; 祎 夹胶 1.52 mm",
@@ -3478,6 +3485,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // PowerShell's marked line glued onto GB18030 text, its first hanzi a
     // GBK pair (郏 is 蠍): the exit cut it after that hanzi.
     {550756327, 0, 0},
+    // PowerShell's line glued onto big-endian Unicode ending in an ASCII
+    // unit that reads as U+3000 or 最 in little-endian ("=60", "kuàng").
+    {347225100, 16, 16}, {670254855, 9, 9}, {571877507, 21, 21},
 };
 
 TEST(SimulatedDay, SettingsFiles) {

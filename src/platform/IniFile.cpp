@@ -127,7 +127,7 @@
 //     at the start with the defaults in force, and the exit leaves it as it
 //     is: no second copy of the program's keys beside the spoilt ones.
 //     language.ini's texts misread so are named and not shown; English with a
-//     unit's sign where people put it (620°C, (°C), 380 µm) is as written:
+//     unit's sign where people put it (620°C, (°C), Temp°C, 380 µm, L×W) is as written:
 //     LanguageTable.TextsWithAUnitsSignReadAsWrittenInEveryEncodingAMisreadingIsStillNamed.
 //     SettingsFiles.AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs,
 //     SettingsFiles.AFileAnEditorReadInAWesternCodePageIsNamedAndLeftAsItIs,

@@ -1257,6 +1257,26 @@ struct World {
         }
       if (tail == std::string::npos) return;
       const std::string kept = last.substr(0, 1 + a.cutAt % (last.size() - 1));
+      // An 8-bit line appended to a file of UTF-16 (cmd's echo onto
+      // Notepad's "Unicode") cut after its first byte leaves a lone byte
+      // after the file's last line end: half a unit of a save under way for
+      // every reader, whoever wrote it, so nothing of the line is read.
+      const std::string before = bytes.substr(0, bytes.size() - tail);
+      const bool unicode = before.rfind("\xFF\xFE", 0) == 0 || before.rfind("\xFE\xFF", 0) == 0;
+      const std::string end16 = before.rfind("\xFF\xFE", 0) == 0 ? std::string("\r\0\n\0", 4) : std::string("\0\r\0\n", 4);
+      if (kept.size() == 1 && unicode && before.size() >= 4 && before.compare(before.size() - 4, 4, end16) == 0) {
+        for (size_t k = settings[i].size(); k-- > 0;)
+          if (settings[i][k].text == lines[i].back()) {
+            settings[i].erase(settings[i].begin() + static_cast<std::ptrdiff_t>(k));
+            break;
+          }
+        lines[i].pop_back();
+        lineBytes[i].pop_back();
+        lineFamily[i].pop_back();
+        EXPECT_TRUE(WriteFileAtomic(path, before + kept));
+        cutOpen[i] = true;
+        return;
+      }
       const std::string text = FamilyText(lineFamily[i].back(), kept);
       for (Line& l : settings[i])
         if (l.text == lines[i].back()) {
@@ -3485,6 +3505,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // PowerShell's marked line glued onto GB18030 text, its first hanzi a
     // GBK pair (郏 is 蠍): the exit cut it after that hanzi.
     {550756327, 0, 0},
+    // cmd's echo onto Notepad's "Unicode" cut after its first byte, whose
+    // lone byte the day took for a line of its own.
+    {366805426, 28, 28},
     // PowerShell's line glued onto big-endian Unicode ending in an ASCII
     // unit that reads as U+3000 or 最 in little-endian ("=60", "kuàng").
     {347225100, 16, 16}, {670254855, 9, 9}, {571877507, 21, 21},

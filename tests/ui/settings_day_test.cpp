@@ -843,8 +843,11 @@ bool Named(const std::vector<std::string>& said, const std::string& text) {
   std::string read = t;
   size_t width = 1;
   if (const size_t eq = KeyEnd(read, &width); eq != std::string::npos) read.replace(eq, width, "=");
+  // A line two writers glued is quoted whole as it stands, those characters
+  // and all: the note is read without them too.
   return std::any_of(said.begin(), said.end(), [&](const std::string& m) {
-    return m.find(t) != std::string::npos || m.find(read) != std::string::npos;
+    const std::string seen = SeenKey(m);
+    return seen.find(t) != std::string::npos || seen.find(read) != std::string::npos;
   });
 }
 
@@ -3508,6 +3511,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // cmd's echo onto Notepad's "Unicode" cut after its first byte, whose
     // lone byte the day took for a line of its own.
     {366805426, 28, 28},
+    // A pasted key PowerShell glued onto a Traditional key of a spoilt file,
+    // named with the two as one line, its joiner quoted: the day missed it.
+    {611339451, 16, 16},
     // PowerShell's line glued onto big-endian Unicode ending in an ASCII
     // unit that reads as U+3000 or 最 in little-endian ("=60", "kuàng").
     {347225100, 16, 16}, {670254855, 9, 9}, {571877507, 21, 21},

@@ -3430,8 +3430,12 @@ TEST(SettingsFiles, APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAnd
       {"onto big-endian Unicode", "Vetrix.ini", "\xFE\xFF" + Utf16("[程序参数]\r\n优化时间限制=25\r\nGröße=µm²", true),
        Utf16("Stärke=8 mm\r\n", false), false, &Seen::timeLimit, "25",
        {Utf16("Größe=µm²\r\n", true), Utf16("Stärke=8 mm\r\n", false)}},
-      // The big-endian text ends in an ASCII unit that reads as U+3000 or
-      // 最 in little-endian ("\0" "0", "\0" "g").
+      // The big-endian text ends in an ideographic space, "0" in
+      // little-endian, or in an ASCII unit that reads as U+3000 or 最 there
+      // ("\0" "0", "\0" "g").
+      {"a text ending in an ideographic space on big-endian Unicode", "Vetrix.ini",
+       "\xFE\xFF" + Utf16("[程序参数]\r\n优化时间限制=25\r\n备注=夜班　", true), Utf16("Stärke=8 mm\r\n", false), false,
+       &Seen::timeLimit, "25", {Utf16("备注=夜班　\r\n", true), Utf16("Stärke=8 mm\r\n", false)}},
       {"a number ending in 0 on big-endian Unicode", "Vetrix.ini", "\xFE\xFF" + Utf16("[程序参数]\r\n优化时间限制=60", true),
        Utf16("备注=夜班\r\n", false), false, &Seen::timeLimit, "60", {Utf16("备注=夜班\r\n", false)}},
       {"a key after a word ending in g on big-endian Unicode", "Vetrix.ini",
@@ -3517,6 +3521,8 @@ const std::vector<sim::Replay> kReplayedDays = {
     // PowerShell's line glued onto big-endian Unicode ending in an ASCII
     // unit that reads as U+3000 or 最 in little-endian ("=60", "kuàng").
     {347225100, 16, 16}, {670254855, 9, 9}, {571877507, 21, 21},
+    // The same, ending in an ideographic space ("\x30" "\0", 0 in little-endian).
+    {60613963, 26, 26},
 };
 
 TEST(SimulatedDay, SettingsFiles) {

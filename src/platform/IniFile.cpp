@@ -45,7 +45,7 @@
 //        PowerShell's little-endian line glued onto big-endian text begins
 //        where it reads whole to its own CR LF, where it names a key of the
 //        file, else nearest to text, the big-endian text keeping its last
-//        ASCII unit (LittleEndianAfterBig):
+//        digit or ideographic space (LittleEndianAfterBig):
 //        SettingsFiles.APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAndKeptWhole.
 //     c. PowerShell's little-endian line appended after 8-bit text: it
 //        begins where its text names a key of the file, though its first

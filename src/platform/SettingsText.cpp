@@ -247,13 +247,12 @@ size_t GluedUnitEnd(std::string_view b, size_t p, size_t q, const SettingsLineKn
 // step) and the two texts read nearest to what people write, where it names
 // a key of the file if one does; alike, at the earliest such place (a
 // big-endian unit whose low byte is zero is far more often a little-endian
-// ASCII unit than one of the few hanzi so made), but for a big-endian ASCII
-// unit or ideographic space, which stays with the big-endian text: the
-// former's little-endian reading is one of those few hanzi or the
-// ideographic space (the 0 ending "=60" is "\0" "0", U+3000 in
-// little-endian, and "　标签宽度=25" names the key as "标签宽度=25" does),
-// the latter's a 0 no line of PowerShell's begins with (夜班　 ends in
-// "\x30" "\0").
+// ASCII unit than one of the few hanzi so made), but for a big-endian digit
+// or ideographic space, which stays with the big-endian text: the former's
+// little-endian reading is the ideographic space or a hanzi nobody writes
+// (the 0 ending "=60" is "\0" "0", U+3000 in little-endian, and
+// "　标签宽度=25" names the key as "标签宽度=25" does), the latter's a 0
+// no line of PowerShell's begins with (夜班　 ends in "\x30" "\0").
 size_t LittleEndianAfterBig(std::string_view b, size_t p, size_t end, const SettingsLineKnown& known);
 
 
@@ -811,7 +810,7 @@ size_t LittleEndianAfterBig(std::string_view b, size_t p, size_t end, const Sett
       const bool names = known && known(theirs);
       bool ownMoves = false;
       for (size_t k = c; best != std::string_view::npos && k < best && !ownMoves; k += 2)
-        ownMoves = (b[k] == '\0' && static_cast<unsigned char>(b[k + 1]) < 0x80) || (b[k] == '\x30' && b[k + 1] == '\0');
+        ownMoves = (b[k] == '\0' && b[k + 1] >= '0' && b[k + 1] <= '9') || (b[k] == '\x30' && b[k + 1] == '\0');
       if (best == std::string_view::npos || (names && !bestNames) ||
           (names == bestNames && (d < least || (d == least && !ownMoves))))
         best = c, least = d, bestNames = names;

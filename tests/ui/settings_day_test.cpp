@@ -1075,6 +1075,22 @@ struct World {
     EXPECT_TRUE(WriteFileAtomic(path, saved));
   }
 
+  // The file cut to `bytes` inside the first character of its last line:
+  // the line is no line of the file, nor is what it set.
+  void CutToNothing(const Action& a, const std::string& bytes) {
+    const int i = static_cast<int>(a.file);
+    for (size_t k = settings[i].size(); k-- > 0;)
+      if (settings[i][k].text == lines[i].back()) {
+        settings[i].erase(settings[i].begin() + static_cast<std::ptrdiff_t>(k));
+        break;
+      }
+    lines[i].pop_back();
+    lineBytes[i].pop_back();
+    lineFamily[i].pop_back();
+    EXPECT_TRUE(WriteFileAtomic(Path(a.file), bytes));
+    cutOpen[i] = true;
+  }
+
   // The file cut inside a unit of its last line, a line of UTF-16 (the
   // program starts while the save is under way).
   void CutInsideAUnit(const Action& a) {
@@ -1117,16 +1133,7 @@ struct World {
     if (kept.size() == 1) {
       // Cut inside its first unit: nothing of the line was written, and
       // nothing of it is read.
-      for (size_t k = settings[i].size(); k-- > 0;)
-        if (settings[i][k].text == lines[i].back()) {
-          settings[i].erase(settings[i].begin() + static_cast<std::ptrdiff_t>(k));
-          break;
-        }
-      lines[i].pop_back();
-      lineBytes[i].pop_back();
-      lineFamily[i].pop_back();
-      EXPECT_TRUE(WriteFileAtomic(Path(a.file), bytes.substr(0, bytes.size() - tail) + kept));
-      cutOpen[i] = true;
+      CutToNothing(a, bytes.substr(0, bytes.size() - tail) + kept);
       return;
     }
     const std::string text = FamilyText(family, kept);  // ends in U+FFFD: the cut unit is no character
@@ -1268,16 +1275,7 @@ struct World {
       const bool unicode = before.rfind("\xFF\xFE", 0) == 0 || before.rfind("\xFE\xFF", 0) == 0;
       const std::string end16 = before.rfind("\xFF\xFE", 0) == 0 ? std::string("\r\0\n\0", 4) : std::string("\0\r\0\n", 4);
       if (kept.size() == 1 && unicode && before.size() >= 4 && before.compare(before.size() - 4, 4, end16) == 0) {
-        for (size_t k = settings[i].size(); k-- > 0;)
-          if (settings[i][k].text == lines[i].back()) {
-            settings[i].erase(settings[i].begin() + static_cast<std::ptrdiff_t>(k));
-            break;
-          }
-        lines[i].pop_back();
-        lineBytes[i].pop_back();
-        lineFamily[i].pop_back();
-        EXPECT_TRUE(WriteFileAtomic(path, before + kept));
-        cutOpen[i] = true;
+        CutToNothing(a, before + kept);
         return;
       }
       const std::string text = FamilyText(lineFamily[i].back(), kept);

@@ -44,8 +44,8 @@
 //        SettingsFiles.EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits.
 //        PowerShell's little-endian line glued onto big-endian text begins
 //        where it reads whole to its own CR LF: where it names a key of the
-//        program, else where it begins as a line does (the ideographic space
-//        read as "0" stays the big-endian text's), nearest to text
+//        program, else where it begins as a line does (a digit or the ideographic
+//        space read as "0" stays the big-endian text's), nearest to text
 //        (LittleEndianAfterBig):
 //        SettingsFiles.APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAndKeptWhole,
 //        SettingsFiles.APowerShellLineGluedOntoBigEndianTextEndingInAUnitThatReadsAsAsciiKeepsBothWhole.
@@ -142,7 +142,7 @@
 //     at the start with the defaults in force, and the exit leaves it as it
 //     is: no second copy of the program's keys beside the spoilt ones.
 //     language.ini's texts misread so are named and not shown; English with a
-//     unit's sign where people put it (620°C, (°C), 380 µm) is as written:
+//     unit's sign where people put it (620°C, (°C), Temp°C, 380 µm, L×W) is as written:
 //     LanguageTable.TextsWithAUnitsSignReadAsWrittenInEveryEncodingAMisreadingIsStillNamed.
 //     SettingsFiles.AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs,
 //     SettingsFiles.AFileAnEditorReadInAWesternCodePageIsNamedAndLeftAsItIs,
@@ -465,6 +465,9 @@ bool QuestionMarksStandFor(std::string_view text, std::string_view name) {
 // file: read, it would be a line of its own ("��") that every rewrite wrote
 // back. (FF is no byte of UTF-8 or GB18030 text; among UTF-16 text the two
 // bytes are a character, and the mark at the file's start is its own.)
+// A glued mark is where the two writers' lines meet, whatever their bytes
+// read as on either side (郏 is "\xCF\x90", 蠍 in GBK): a line end stands in
+// its place, as the exit writes one there.
 std::string_view WithoutAppendedMarks(std::string_view bytes, std::string& kept) {
   size_t at = bytes.find("\xFF\xFE", 1);
   if (at == std::string_view::npos) return bytes;
@@ -485,6 +488,7 @@ std::string_view WithoutAppendedMarks(std::string_view bytes, std::string& kept)
     if ((!eightBitEnd && !appendedUtf16End && !gluedOnEightBit) || bytes.find('\0', at + 2) == std::string_view::npos)
       continue;
     kept.append(bytes.substr(from, at - from));
+    if (!eightBitEnd && !appendedUtf16End) kept.append("\r\n");
     from = at + 2;
   }
   if (from == 0) return bytes;

@@ -300,7 +300,7 @@ bool RussianVowel(char32_t c) { return std::u32string_view(U"аеиоуыэюя�
 // mÜller), a Latin word holding at least as many ASCII letters as others and
 // two at least, a Russian word of two letters at least holding a vowel and one
 // such word of five letters with small ones; each sign beyond ASCII (° ± µ ² ×
-// § № « » – —) stands where people put it (25°, (°C), ±2, 3 µm, (µm), m²). The
+// § № « » – —) stands where people put it (25°, (°C), ±2, 3 µm, (µm), m², L×W). The
 // bytes of hanzi read in these pages make runs of capitals, signs and
 // letters of mixed case, and so almost never such text.
 
@@ -371,11 +371,16 @@ bool ReadsAsTextOfCodePage(std::string_view bytes, const TOtherCodePage& page, b
       auto edge = [](char32_t x) { return x == U' ' || x == U'\\' || x == U'/' || x == U'(' || x == U')'; };
       bool fits = false;
       switch (c) {
-        case U'°': fits = digit(before) || (edge(before) && (after == U'C' || after == U'F')); break;  // 25°C, (°C)
+        // A unit's sign stands where people put it whatever comes before
+        // it (Temp°C, [°C], Thick.µm, L×W): the hanzi the bytes make in
+        // GB18030 (癈, 譝) are of the rarest that no plant writes.
+        case U'°': fits = digit(before) || after == U'C' || after == U'F'; break;  // 25°C, (°C), Temp°C
         case U'±': fits = digit(after) || after == U' '; break;                   // ±2
-        case U'µ': fits = (digit(before) || edge(before)) && asciiLetter(after); break;  // 3 µm, (µm)
+        case U'µ': fits = !letter(before) && asciiLetter(after); break;          // 3 µm, (µm), [µm]
         case U'²': case U'³': fits = asciiLetter(before); break;                 // m²
-        case U'×': fits = (digit(before) || before == U' ') && (digit(after) || after == U' '); break;
+        case U'×':                                                               // 3×4, L×W, (L×W)
+          fits = (digit(before) || asciiLetter(before) || edge(before)) && (digit(after) || asciiLetter(after) || edge(after));
+          break;
         case U'§': case U'№': fits = digit(after) || after == U' '; break;
         case U'«': fits = edge(before) && letter(after); break;
         case U'»': fits = letter(before) && (edge(after) || after < 0x80); break;

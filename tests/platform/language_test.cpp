@@ -90,14 +90,16 @@ TEST(LanguageTable, ALineBegunByAMarkIsReadAsItsText) {
   EXPECT_EQ(TableOf({"\xEF\xBB\xBF*562*Caption*a*b*"}).Lookup(1, 562), "b");
 }
 
-// English texts with a unit's sign (° before C or F, µ before m) are what
-// their writer typed, in a file Notepad saved in its ANSI page or in UTF-8:
-// their bytes read as hanzi only through a page nobody wrote them in. A text
-// that is hanzi read through a Western page stays named beside them.
+// English texts with a unit's sign (° before C or F, µ before m, × between
+// sizes) are what their writer typed, in a file Notepad saved in its ANSI
+// page or in UTF-8, whatever stands before the sign: their bytes read as
+// hanzi only through a page nobody wrote them in. A text that is hanzi read
+// through a Western page stays named beside them.
 TEST(LanguageTable, TextsWithAUnitsSignReadAsWrittenInEveryEncodingAMisreadingIsStillNamed) {
   const char* texts[] = {"Tempering 620°C", "Temp. (°C)", "Film 380 µm", "Thickness (µm)", "Oven 1150 °F",
                          "°C",              "µm",          "Coat 12µm",   "Heat to 620°C",  "Range: 20°F to 90°F",
-                         "Angle 45°",       "Area m²",     "Rotate 90°Left"};
+                         "Angle 45°",       "Area m²",     "Rotate 90°Left", "Temp°C",     "Film [µm]",
+                         "Size (L×W)",      "W×H mm"};
   std::string misread;
   ASSERT_TRUE(CharsetToUtf8(Utf8ToGb18030("确认优化吗"), "CP1252", misread));
   std::vector<std::string> lines;

@@ -881,8 +881,11 @@ bool Named(const std::vector<std::string>& said, const std::string& text) {
   std::string read = t;
   size_t width = 1;
   if (const size_t eq = KeyEnd(read, &width); eq != std::string::npos) read.replace(eq, width, "=");
+  // A line two writers glued is quoted whole as it stands, those characters
+  // and all: the note is read without them too.
   return std::any_of(said.begin(), said.end(), [&](const std::string& m) {
-    return m.find(t) != std::string::npos || m.find(read) != std::string::npos;
+    const std::string seen = SeenKey(m);
+    return seen.find(t) != std::string::npos || seen.find(read) != std::string::npos;
   });
 }
 
@@ -1112,6 +1115,22 @@ struct World {
     EXPECT_TRUE(WriteFileAtomic(path, saved));
   }
 
+  // The file cut to `bytes` inside the first character of its last line:
+  // the line is no line of the file, nor is what it set.
+  void CutToNothing(const Action& a, const std::string& bytes) {
+    const int i = static_cast<int>(a.file);
+    for (size_t k = settings[i].size(); k-- > 0;)
+      if (settings[i][k].text == lines[i].back()) {
+        settings[i].erase(settings[i].begin() + static_cast<std::ptrdiff_t>(k));
+        break;
+      }
+    lines[i].pop_back();
+    lineBytes[i].pop_back();
+    lineFamily[i].pop_back();
+    EXPECT_TRUE(WriteFileAtomic(Path(a.file), bytes));
+    cutOpen[i] = true;
+  }
+
   // The file cut inside a unit of its last line, a line of UTF-16 (the
   // program starts while the save is under way).
   void CutInsideAUnit(const Action& a) {
@@ -1154,16 +1173,7 @@ struct World {
     if (kept.size() == 1) {
       // Cut inside its first unit: nothing of the line was written, and
       // nothing of it is read.
-      for (size_t k = settings[i].size(); k-- > 0;)
-        if (settings[i][k].text == lines[i].back()) {
-          settings[i].erase(settings[i].begin() + static_cast<std::ptrdiff_t>(k));
-          break;
-        }
-      lines[i].pop_back();
-      lineBytes[i].pop_back();
-      lineFamily[i].pop_back();
-      EXPECT_TRUE(WriteFileAtomic(Path(a.file), bytes.substr(0, bytes.size() - tail) + kept));
-      cutOpen[i] = true;
+      CutToNothing(a, bytes.substr(0, bytes.size() - tail) + kept);
       return;
     }
     const std::string text = FamilyText(family, kept);  // ends in U+FFFD: the cut unit is no character
@@ -1298,6 +1308,17 @@ struct World {
         }
       if (tail == std::string::npos) return;
       const std::string kept = last.substr(0, 1 + a.cutAt % (last.size() - 1));
+      // An 8-bit line appended to a file of UTF-16 (cmd's echo onto
+      // Notepad's "Unicode") cut after its first byte leaves a lone byte
+      // after the file's last line end: half a unit of a save under way for
+      // every reader, whoever wrote it, so nothing of the line is read.
+      const std::string before = bytes.substr(0, bytes.size() - tail);
+      const bool unicode = before.rfind("\xFF\xFE", 0) == 0 || before.rfind("\xFE\xFF", 0) == 0;
+      const std::string end16 = before.rfind("\xFF\xFE", 0) == 0 ? std::string("\r\0\n\0", 4) : std::string("\0\r\0\n", 4);
+      if (kept.size() == 1 && unicode && before.size() >= 4 && before.compare(before.size() - 4, 4, end16) == 0) {
+        CutToNothing(a, before + kept);
+        return;
+      }
       const std::string text = FamilyText(lineFamily[i].back(), kept);
       for (Line& l : settings[i])
         if (l.text == lines[i].back()) {
@@ -3545,6 +3566,17 @@ TEST(SettingsFiles, APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAnd
       {"onto big-endian Unicode", "Vetrix.ini", "\xFE\xFF" + Utf16("[程序参数]\r\n优化时间限制=25\r\nGröße=µm²", true),
        Utf16("Stärke=8 mm\r\n", false), false, &Seen::timeLimit, "25",
        {Utf16("Größe=µm²\r\n", true), Utf16("Stärke=8 mm\r\n", false)}},
+      // The big-endian text ends in an ideographic space, "0" in
+      // little-endian, or in an ASCII unit that reads as U+3000 or 最 there
+      // ("\0" "0", "\0" "g").
+      {"a text ending in an ideographic space on big-endian Unicode", "Vetrix.ini",
+       "\xFE\xFF" + Utf16("[程序参数]\r\n优化时间限制=25\r\n备注=夜班　", true), Utf16("Stärke=8 mm\r\n", false), false,
+       &Seen::timeLimit, "25", {Utf16("备注=夜班　\r\n", true), Utf16("Stärke=8 mm\r\n", false)}},
+      {"a number ending in 0 on big-endian Unicode", "Vetrix.ini", "\xFE\xFF" + Utf16("[程序参数]\r\n优化时间限制=60", true),
+       Utf16("备注=夜班\r\n", false), false, &Seen::timeLimit, "60", {Utf16("备注=夜班\r\n", false)}},
+      {"a key after a word ending in g on big-endian Unicode", "Vetrix.ini",
+       "\xFE\xFF" + Utf16("[程序参数]\r\n; lǚ kuàng", true), Utf16("优化时间限制=70\r\n", false), false, &Seen::timeLimit,
+       "70", {Utf16("; lǚ kuàng\r\n", true)}},
       {"begun by U+FEFF, onto UTF-8", "Vetrix.ini", "[程序参数]\r\n; 祎 夹胶 1.52 mm",
        Utf16("\uFEFF优化时间限制=16\r\n", false), false, &Seen::timeLimit, "16", {"; 祎 夹胶 1.52 mm\r\n"}},
       {"marked, onto UTF-8 while the program runs", "Vetrix.ini", "[程序参数]\r\n; 祎 夹胶 1.52 mm",
@@ -3552,6 +3584,11 @@ TEST(SettingsFiles, APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAnd
       {"marked, onto GB18030", "Vetrix.ini", Utf8ToGb18030("[程序参数]\r\n; 中空 夹胶 1.52 mm"),
        mark + Utf16("优化时间限制=16\r\n", false), false, &Seen::timeLimit, "16",
        {Utf8ToGb18030("; 中空 夹胶 1.52 mm\r\n")}},
+      // 郏 is "\xCF\x90" in little-endian, 蠍 of GBK: the mark, not the
+      // readings, tells where the number ends.
+      {"marked, its first hanzi a GBK pair, onto a number of GB18030", "Vetrix.ini",
+       Utf8ToGb18030("[程序参数]\r\n优化时间限制=25"), mark + Utf16("郏县=1\r\n", false), false, &Seen::timeLimit, "25",
+       {Utf16("郏县=1\r\n", false)}},
       // 机 is ":g" in little-endian: no end of the comment's hanzi.
       {"a key whose first hanzi reads as ASCII, onto GB18030", "Machine.ini",
        Utf8ToGb18030("[程序参数]\r\n# 速度 = 每分钟毫米"), Utf16("机器码目录=/home/陳/程式\r\n", false), true,
@@ -3666,6 +3703,20 @@ const std::vector<sim::Replay> kReplayedDays = {
     // ideographic space, which reads as "0" in little-endian: the exit
     // wrote the space into PowerShell's line.
     {12561, 149, 149},
+    // PowerShell's marked line glued onto GB18030 text, its first hanzi a
+    // GBK pair (郏 is 蠍): the exit cut it after that hanzi.
+    {550756327, 0, 0},
+    // cmd's echo onto Notepad's "Unicode" cut after its first byte, whose
+    // lone byte the day took for a line of its own.
+    {366805426, 28, 28},
+    // A pasted key PowerShell glued onto a Traditional key of a spoilt file,
+    // named with the two as one line, its joiner quoted: the day missed it.
+    {611339451, 16, 16},
+    // PowerShell's line glued onto big-endian Unicode ending in an ASCII
+    // unit that reads as U+3000 or 最 in little-endian ("=60", "kuàng").
+    {347225100, 16, 16}, {670254855, 9, 9}, {571877507, 21, 21},
+    // The same, ending in an ideographic space ("\x30" "\0", 0 in little-endian).
+    {60613963, 26, 26},
 };
 
 TEST(SimulatedDay, SettingsFiles) {

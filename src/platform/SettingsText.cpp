@@ -804,6 +804,16 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
   return out;
 }
 
+// Whether taking the big-endian units from `c` up to `best` into the
+// little-endian line would move a digit or an ideographic space: both read
+// in little-endian as text nobody begins a line with (the 0 ending "=60" is
+// U+3000, and U+3000 is "0"), so on a tie they stay the big-endian text's.
+bool MovesABigEndianDigitOrSpace(std::string_view b, size_t c, size_t best) {
+  for (size_t k = c; best != std::string_view::npos && k + 1 < b.size() && k < best; k += 2)
+    if ((b[k] == '\0' && b[k + 1] >= '0' && b[k + 1] <= '9') || (b[k] == '\x30' && b[k + 1] == '\0')) return true;
+  return false;
+}
+
 size_t LittleEndianAfterBig(std::string_view b, size_t p, size_t end, const SettingsLineKnown& known) {
   size_t best = std::string_view::npos;
   int least = 0, bestRank = 0;
@@ -815,7 +825,8 @@ size_t LittleEndianAfterBig(std::string_view b, size_t p, size_t end, const Sett
       const int rank = known && known(line) ? 2 : BeginsALine(Unit(b, c, false)) ? 1 : 0;
       const int d = Distance(Utf16ToUtf8(b.substr(p, c - p), true), CommonSet::Either, nullptr, ReadFrom::Utf16) +
                     Distance(line, CommonSet::Either, nullptr, ReadFrom::Utf16);
-      if (best == std::string_view::npos || rank > bestRank || (rank == bestRank && d <= least))
+      if (best == std::string_view::npos || rank > bestRank ||
+          (rank == bestRank && (d < least || (d == least && !MovesABigEndianDigitOrSpace(b, c, best)))))
         best = c, least = d, bestRank = rank;
     }
     if (c < p + 2) break;

@@ -21,6 +21,16 @@
 namespace vetrix {
 namespace {
 
+// The input window of the running program, fitted to machine type 9, whose
+// parameter window locks its boxes behind the code.
+TDataInput* InputWindowForType9(TProgram& program) {
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  App().Machine.MachineType = 9;
+  w->SetupFormForMachine();
+  return w;
+}
+
 TEST(MachineParaWindow, OpensTheTypesWindowAndTheSettingsReachMachineIni) {
   test::UiFixture f;
   ASSERT_TRUE(f.ok);
@@ -73,10 +83,7 @@ TEST(MachineParaWindow, ReturnPressesTheButtonWithTheKeyboardAndEscLeaves) {
   test::UiFixture f;
   ASSERT_TRUE(f.ok);
   TProgram program;
-  TDataInput* w = program.DataInput();
-  test::Settle();
-  App().Machine.MachineType = 9;
-  w->SetupFormForMachine();
+  TDataInput* w = InputWindowForType9(program);
   const struct {
     const char* name;
     const char* control;  // has the keyboard
@@ -128,10 +135,7 @@ TEST(MachineParaWindow, LeavingTheProgramWithTheKeyboardInABoxSavesTheValue) {
   ASSERT_TRUE(f.ok);
   {
     TProgram program;
-    TDataInput* w = program.DataInput();
-    test::Settle();
-    App().Machine.MachineType = 9;
-    w->SetupFormForMachine();
+    TDataInput* w = InputWindowForType9(program);
     QTest::mouseClick(w->Control("Button28"), Qt::LeftButton);
     auto* para = qobject_cast<TMachineParaForm*>(Forms().Dialog(DialogForm::PowerlandPara));
     ASSERT_NE(para, nullptr);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "UiFixture.h"
 #include "app/Application.h"
@@ -19,6 +20,16 @@
 
 namespace vetrix {
 namespace {
+
+// The input window of the running program, fitted to machine type 9, whose
+// parameter window locks its boxes behind the code.
+TDataInput* InputWindowForType9(TProgram& program) {
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  App().Machine.MachineType = 9;
+  w->SetupFormForMachine();
+  return w;
+}
 
 TEST(MachineParaWindow, OpensTheTypesWindowAndTheSettingsReachMachineIni) {
   test::UiFixture f;
@@ -72,10 +83,7 @@ TEST(MachineParaWindow, ReturnPressesTheButtonWithTheKeyboardAndEscLeaves) {
   test::UiFixture f;
   ASSERT_TRUE(f.ok);
   TProgram program;
-  TDataInput* w = program.DataInput();
-  test::Settle();
-  App().Machine.MachineType = 9;
-  w->SetupFormForMachine();
+  TDataInput* w = InputWindowForType9(program);
   const struct {
     const char* name;
     const char* control;  // has the keyboard
@@ -115,6 +123,46 @@ TEST(MachineParaWindow, ReturnPressesTheButtonWithTheKeyboardAndEscLeaves) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->isEnabled(); }, 5000));
   }
   App().WorkSheet.Modified = false;
+}
+
+// The program left while a parameter window is open with the keyboard in one
+// of its boxes (the input window, disabled under it, closed from its title
+// bar): the window is freed on the way out, and the box it has taken the
+// keyboard from must not check itself against a window already half gone.
+// Before, the program crashed here. The typed value reaches Machine.ini.
+TEST(MachineParaWindow, LeavingTheProgramWithTheKeyboardInABoxSavesTheValue) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  {
+    TProgram program;
+    TDataInput* w = InputWindowForType9(program);
+    QTest::mouseClick(w->Control("Button28"), Qt::LeftButton);
+    auto* para = qobject_cast<TMachineParaForm*>(Forms().Dialog(DialogForm::PowerlandPara));
+    ASSERT_NE(para, nullptr);
+    QTest::mouseClick(para->Control("Button2"), Qt::LeftButton);  // 密   码 opens the boxes
+    ASSERT_NE(para->PasswordDlg(), nullptr);
+    QTest::keyClicks(para->PasswordDlg()->Control("Password"), "102938");
+    QTest::mouseClick(para->PasswordDlg()->Control("OKBtn"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !para->PasswordDlg() || !para->PasswordDlg()->isVisible(); }, 5000));
+    para->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(para));
+    QWidget* x = para->Control("Edit2");
+    ASSERT_NE(x, nullptr);
+    ASSERT_TRUE(x->isEnabled());
+    x->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == x; }, 5000));
+    QTest::keyClick(x, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(x, Qt::Key_Backspace);
+    QTest::keyClicks(x, "-2.5");
+    App().WorkSheet.Modified = false;
+    ASSERT_FALSE(w->isEnabled());
+    ASSERT_TRUE(w->windowHandle()->close());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(para->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), x);
+  }
+  TIniFile machine(f.Home() / "Machine.ini");
+  EXPECT_EQ(machine.ReadString(TIniFile::kProgramSection, "X向第一刀修正", ""), "-2.5");
 }
 
 }  // namespace

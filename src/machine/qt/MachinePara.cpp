@@ -1,6 +1,7 @@
 #include "machine/qt/MachinePara.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -221,6 +222,13 @@ TMachineParaForm::TMachineParaForm(const TParaFormSpec& spec, TMachineSettings& 
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
   BuildForm();
+}
+
+TMachineParaForm::~TMachineParaForm() {
+  // Hiding the window on its way out takes the keyboard from the box that has
+  // it, and leaving a box checks it: by then the check would read a window
+  // whose parts are gone, so the controls stop reaching the window first.
+  for (QWidget* w : std::as_const(controls_)) w->disconnect(this);
 }
 
 void TMachineParaForm::BuildForm() {

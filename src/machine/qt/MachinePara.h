@@ -91,6 +91,7 @@ class TMachineParaForm : public QDialog {
   // `language` may be null; texts then stay the built-in ones.
   TMachineParaForm(const TParaFormSpec& spec, TMachineSettings& settings, Services* services,
                    TLanguageTable* language, int languageIndex, QWidget* parent = nullptr);
+  ~TMachineParaForm() override;
 
   // A control by its designer name.
   QWidget* Control(const char* name) const { return controls_.value(QString::fromUtf8(name)); }

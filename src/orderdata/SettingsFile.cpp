@@ -10,6 +10,7 @@
 #include "platform/Convert.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
+#include "shapes/MachineFormats.h"
 
 namespace vetrix {
 
@@ -237,9 +238,21 @@ const char* PriorityTakenBy(std::string_view direction) {
   return allowed == 1 ? CutPriorityTakenBy(direction) : nullptr;
 }
 
-// The key of a group whose button the start leaves checked: the one read,
-// but for the cut priority, the one the cut direction read takes.
+// The key of `g` the machine the file names fixes (its set-up checks that
+// button and locks the group), else none.
+const char* FixedByMachine(const TIniFile& ini, const TRadioGroup& g) {
+  const std::optional<int> machine = FlagInFile(ini, kMachineKey);
+  if (!machine) return nullptr;
+  for (const char* key : SettingsKeysFixedBy(MachineFormatOf(*machine).Input))
+    if (GroupOf(key) == &g) return key;
+  return nullptr;
+}
+
+// The key of a group whose button the start leaves checked: the one the
+// machine fixes, else the one read, but for the cut priority, the one the
+// cut direction read takes.
 std::string ShownAtStart(const TIniFile& ini, const TRadioGroup& g, const std::string& read) {
+  if (const char* fixed = FixedByMachine(ini, g)) return fixed;
   if (&g == GroupOf("长边切割优先"))
     if (const char* taken = PriorityTakenBy(ReadGroup(ini, *GroupOf("长边方向切割")).key)) return taken;
   return read;
@@ -256,9 +269,12 @@ std::string GroupConflictText(const TIniFile& ini, const TRadioGroup& g, const s
       lines += std::string(lines.empty() ? "" : "、") + "“" + key + "=" +
                ini.ReadString(TIniFile::kProgramSection, key, "") + "”";
   const std::string head = std::string(kSettingsFileTitle) + " 中" + lines + "是同一个选项的几个选择，";
+  // What leaves another key in force: the machine named, else the cut direction.
+  const std::string machine = ini.ReadString(TIniFile::kProgramSection, kMachineKey, "");
+  const std::string why = FixedByMachine(ini, g) ? std::string(kMachineKey) + "=" + machine
+                                                 : ReadGroup(ini, *GroupOf("长边方向切割")).key + "=1";
   if (shown != chosen)
-    return head + "只能有一个为 1：“" + ReadGroup(ini, *GroupOf("长边方向切割")).key + "=1”只能用“" + shown +
-           "”，用的是它；在程序里改选之前，退出时不改写这几行";
+    return head + "只能有一个为 1：“" + why + "”只能用“" + shown + "”，用的是它；在程序里改选之前，退出时不改写这几行";
   if (chosen.empty())
     return head + "没有一个为 1：这个选项一个也没有选中；在程序里选定之前，退出时不改写这几行";
   return head + "只能有一个为 1：用的是“" + chosen + "”；在程序里改选之前，退出时不改写这几行";
@@ -390,6 +406,13 @@ bool CutDirectionAllows(std::string_view direction, std::string_view priority) {
 const char* CutPriorityTakenBy(std::string_view direction) {
   const TCutRule* r = CutRuleOf(direction);
   return r ? r->takes : nullptr;
+}
+
+std::vector<const char*> SettingsKeysFixedBy(const TMachineInputSetup& setup) {
+  std::vector<const char*> keys;
+  if (setup.FixedCut) keys.insert(keys.end(), {"长短双向切割", "最大边料优先"});
+  if (setup.RightOffcut) keys.push_back("边料靠右");
+  return keys;
 }
 
 const char* SettingsKeyControl(std::string_view key) {

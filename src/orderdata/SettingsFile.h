@@ -12,6 +12,7 @@
 namespace vetrix {
 
 struct TSession;
+struct TMachineInputSetup;
 class TIniFile;
 
 // The input window's controls as the settings file sees them, by designer name.
@@ -37,7 +38,7 @@ class TSettingsControls {
 // keys it lacks default to; a group the file sets several keys of (one
 // switched by hand beside the one the program wrote), or none, is named: of
 // several, the key that is not the group's default is taken (of more, the
-// one on the later line).
+// one on the later line), but where the machine fixes the group, its key.
 std::vector<std::string> LoadSettings(const TIniFile& ini, TSettingsControls& controls, TSession& app);
 // The line that names a key whose value is no number (no whole number for a
 // whole-number key or a flag) and the value kept.
@@ -59,6 +60,11 @@ std::array<const char*, 3> CutDirectionKeys();
 std::array<const char*, 3> CutPriorityKeys();
 bool CutDirectionAllows(std::string_view direction, std::string_view priority);
 const char* CutPriorityTakenBy(std::string_view direction);
+// The keys whose buttons a machine's set-up checks and locks (the cut
+// direction and priority, the offcut side), in the order it checks them. A
+// radio group the file sets in conflict shows the machine's key then, and
+// the start names it so.
+std::vector<const char*> SettingsKeysFixedBy(const TMachineInputSetup& setup);
 // The designer name of the control a key is read into; nullptr for none.
 const char* SettingsKeyControl(std::string_view key);
 

@@ -248,16 +248,14 @@ void TDataInput::SetupFormForMachine() {
     Control(name)->setEnabled(setup.TopCut);
     Control(name)->setVisible(setup.TopCut);
   }
-  if (setup.FixedCut) {
-    CheckRadio(Control<QRadioButton>("RadioButton21"));
-    CheckRadio(Control<QRadioButton>("RadioButton20"));
+  // The start's reading of the settings file knows these keys too.
+  for (const char* key : SettingsKeysFixedBy(setup)) CheckRadio(Control<QRadioButton>(SettingsKeyControl(key)));
+  if (setup.FixedCut)
     Enable(*this, {"RadioButton21", "RadioButton22", "RadioButton23", "RadioButton20",
                    "RadioButton5", "RadioButton6"},
            false);
-  }
   if (setup.RightOffcut) {
     Action("N19")->setEnabled(false);
-    CheckRadio(Control<QRadioButton>("RadioButton4"));
     Control("RadioButton3")->setEnabled(false);
   }
   if (setup.EdgeZero) Control<QLineEdit>("Edit19")->setText("0");

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <iconv.h>
 #include <sys/stat.h>
@@ -238,6 +239,63 @@ TEST(SettingsFiles, ACutPriorityByHandThatTheCutDirectionDoesNotAllowIsNamedAndN
     EXPECT_NE(said[0].find(std::string("只能用“") + c.taken + "”，用的是它；在程序里改选之前，退出时不改写这几行"),
               std::string::npos)
         << said[0];
+    EXPECT_TRUE(*ReadFileBytes(f.Home() / "Vetrix.ini") == bytes);
+  }
+}
+
+// An option switched on by hand beside its twin where the machine in force
+// fixes that option (the own format's cut direction and priority, the right
+// offcut side of others): the start names the machine's choice as the one in
+// force, never the key set by hand, and the exit, the operator having
+// chosen nothing in the program, leaves the hand-set lines as saved.
+TEST(SettingsFiles, AnOptionByHandThatTheMachineFixesIsNamedAsFixedAndNotWrittenOver) {
+  struct ByHand {
+    const char* key;    // switched on by hand
+    const char* fixed;  // the key the machine checks in its group
+  };
+  struct Case {
+    int machine;  // its item in the machine list, chosen in the program first
+    std::vector<ByHand> byHand;
+  };
+  const Case cases[] = {
+      {0, {{"长边方向切割", "长短双向切割"}}},
+      {0, {{"长边切割优先", "最大边料优先"}}},
+      {0, {{"长边方向切割", "长短双向切割"}, {"短边切割优先", "最大边料优先"}}},
+      {4, {{"边料靠左", "边料靠右"}}},
+      {5, {{"边料靠左", "边料靠右"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.machine) + " " + c.byHand.back().key);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    test::StartAndExit(f, [&] {
+      auto* list = Forms().DataInput.data()->Control<QComboBox>("ComboBox10");
+      list->setFocus();
+      QTest::keyClick(list, Qt::Key_Home);
+      for (int i = 0; i < c.machine; ++i) QTest::keyClick(list, Qt::Key_Down);
+      test::Settle();
+    });
+    ASSERT_EQ(App().Machine.MachineType, c.machine);
+    std::string bytes = *ReadFileBytes(f.Home() / "Vetrix.ini");
+    for (const ByHand& h : c.byHand) bytes = EditedKey(bytes, h.key, '0', '1');
+    ASSERT_TRUE(WriteFileAtomic(f.Home() / "Vetrix.ini", bytes));
+    std::map<std::string, bool> checked;
+    const std::vector<std::string> said = test::StartAndExit(f, [&] {
+      for (const ByHand& h : c.byHand)
+        for (const char* key : {h.key, h.fixed})
+          checked[key] = Checked(Forms().DataInput.data(), SettingsKeyControl(key));
+    });
+    ASSERT_EQ(said.size(), 1u);
+    for (const ByHand& h : c.byHand) {
+      EXPECT_TRUE(checked[h.fixed]) << h.fixed;
+      EXPECT_FALSE(checked[h.key]) << h.key;
+      EXPECT_NE(said[0].find(std::string("“") + h.key + "=1”"), std::string::npos) << said[0];
+      EXPECT_NE(said[0].find("“选用切割机器=" + std::to_string(c.machine) + "”只能用“" + h.fixed +
+                             "”，用的是它；在程序里改选之前，退出时不改写这几行"),
+                std::string::npos)
+          << said[0];
+      EXPECT_EQ(said[0].find(std::string("用的是“") + h.key + "”"), std::string::npos) << said[0];
+    }
     EXPECT_TRUE(*ReadFileBytes(f.Home() / "Vetrix.ini") == bytes);
   }
 }

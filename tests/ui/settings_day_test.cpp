@@ -3096,6 +3096,13 @@ TEST(SettingsFiles, AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs) {
     const std::string ansi = Utf8ToGb18030(SavedByUtf8Editor(TextLinesBytes(lines), false));
     return CodePage(SavedByUtf8Editor(Utf8ToGb18030(SavedByUtf8Editor(ansi, false)), false), "CP936");
   };
+  // Read as Big5 before (a Traditional Notepad saving it as UTF-8): a pair
+  // of its characters whose GBK trail byte is ASCII leaves that letter after
+  // its "?" ([??t?y?f]).
+  auto spoiltAfterBig5 = [](const std::vector<std::string>& lines) {
+    const std::string ansi = Utf8ToGb18030(FromCodePage(TextLinesBytes(lines), "CP950"));
+    return CodePage(SavedByUtf8Editor(ansi, false), "CP936");
+  };
   struct Case {
     const char* file;
     std::string bytes;
@@ -3134,6 +3141,8 @@ TEST(SettingsFiles, AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs) {
          EXPECT_EQ(s.speed, 100000);
          EXPECT_EQ(s.hash, kLockedAccessCodeHash);
        }},
+      {"Vetrix.ini", spoiltAfterBig5({"[程序参数]", "优化时间限制=25", "标签模板=5", "开启全优化=1", "得最优效果=0"}),
+       [](const Seen& s) { EXPECT_EQ(s.timeLimit, "10"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -3689,6 +3698,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // Machine.ini spoilt by a UTF-8 editor, saved as ANSI, then misread in a
     // Western page and saved as UTF-8, not named as spoilt.
     {669427285, 2, 2},
+    // Vetrix.ini misread as Big5 before a UTF-8 editor spoilt it and saved it
+    // in code page 936 ([??t?y?f]): not named, its lines written again.
+    {801391454, 34, 34},
     // Work sheets and result files: a piece list read without its record
     // count (a line more or less opened shifted, one record named; 202/3,
     // 404/4, 303/0 and 11006/4 catch it), a record list cut short read

@@ -844,6 +844,7 @@ struct Reading {
   bool names[kEncodings] = {};
   int chosen = -1;  // decided by the line alone
   bool voted = false;  // its readings differ and it chose one
+  bool guess = false;  // either of two writers' readings, which the file does not tell
 };
 
 // Whether an 8-bit line that is no UTF-8 text reads as text in GB18030 and in
@@ -1126,19 +1127,25 @@ struct FileDecoder {
   // Traditional Chinese Notepad saved it whole), a line read as GB18030 for
   // the rarer hanzi of its Big5 reading is the file's own (`郯芮` is not
   // `阻秃`); a line only GB18030 reads tells of a GBK writer, whose lines
-  // keep their GB18030 reading.
+  // after it (echoed onto the file's end) keep their GB18030 reading. One
+  // before it may be the Big5 save's or a GBK line that save kept byte for
+  // byte (`?氪`, 钰 lost in Big5, reads `?者`): a guess, named.
   void ReadRarerHanziAsBig5() {
     if (file != kBig5) return;
-    const bool gbWriter = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+    const auto gbWriter = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) {
       const size_t i = static_cast<size_t>(&r - readings.data());
       return !pieces[i].utf16 && !std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; }) &&
              r.valid[kGb] && !r.noSense[kGb] && !IsValidUtf8(pieces[i].text) && (!r.valid[kBig5] || r.noSense[kBig5]);
     });
-    for (size_t i = 0; i < pieces.size() && !gbWriter; ++i) {
+    const size_t firstGbLine = static_cast<size_t>(gbWriter - readings.begin());
+    for (size_t i = 0; i < firstGbLine; ++i) {
       Reading& r = readings[i];
       if (pieces[i].utf16 || r.chosen != kGb || !r.valid[kBig5] || r.noSense[kBig5]) continue;
       if (r.names[kGb] && !r.names[kBig5]) continue;
-      if (Distance(r.text[kBig5], CommonSet::Big5Own) <= r.distance[kGb]) r.chosen = kBig5;
+      if (Distance(r.text[kBig5], CommonSet::Big5Own) <= r.distance[kGb]) {
+        if (gbWriter == readings.end()) r.chosen = kBig5;
+        else r.guess = true;
+      }
     }
   }
 
@@ -1252,7 +1259,7 @@ struct FileDecoder {
         for (int k = 0; k < kEncodings; ++k) readings += r.valid[k] ? 1 : 0;
         out.bytes.back().guessed = readings != 1;
       }
-      if (editorKept[i] == kGuess) out.bytes.back().guessed = true;
+      if (editorKept[i] == kGuess || r.guess) out.bytes.back().guessed = true;
       if (e < 0) e = r.valid[file] ? file : r.valid[kGb] ? kGb : r.valid[kUtf8] ? kUtf8 : r.valid[kBig5] ? kBig5 : -1;
       if (e < 0) out.lines.push_back(file == kUtf8 ? ValidUtf8(pieces[i].text) : Gb18030ToUtf8(pieces[i].text));
       else out.lines.push_back(r.text[e]);

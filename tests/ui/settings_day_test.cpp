@@ -2370,6 +2370,16 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
       {"language.ini of Big5 with GBK lines echoed after it", "language.ini",
        big5Language + Utf8ToGbk("*9001*Sim*标签*標籤*Label*\r\n*9002*Sim*阻秃*阻秃*Zu Tu*\r\n"),
        [](const Seen& s) { EXPECT_EQ(s.texts.at(9002), "阻秃*阻秃*Zu Tu"); }, {}, {}, true},
+      // A line before the first such GBK line that reads as hanzi in both
+      // may be the Big5 save's or one a GBK echo left before it: "?氪" (钰,
+      // which Big5 lacks, as "?") reads "?者" in GB18030. Named, not shown.
+      {"language.ini of Big5, a line reading as GBK too before a GBK line echoed after it", "language.ini",
+       big5Language + CodePage("*9001*Sim*钰氪*钰氪*Yu Ke*\r\n", "CP950") + Utf8ToGbk("*9002*Sim*郏县*標籤*Jürgen*\r\n"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "**Yu Ke");
+         EXPECT_EQ(s.texts.at(9002), "郏县*標籤*Jürgen");
+       },
+       {"language.ini: language.ini 第818行的文字“?"}, {}, true},
       // Notepad's "Unicode" of a Windows of another country: letters no
       // 8-bit writer's bytes read as (Ukrainian і ї є, Serbian ђ, Vietnamese
       // ố, Greek) and the euro sign.
@@ -3701,6 +3711,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // Vetrix.ini misread as Big5 before a UTF-8 editor spoilt it and saved it
     // in code page 936 ([??t?y?f]): not named, its lines written again.
     {801391454, 34, 34},
+    // A Big5 language.ini with a GBK line echoed after it: a line before that
+    // one reading as hanzi in both (?氪 as ?者) shown in GB18030 without a word.
+    {782268224, 13, 13},
     // Work sheets and result files: a piece list read without its record
     // count (a line more or less opened shifted, one record named; 202/3,
     // 404/4, 303/0 and 11006/4 catch it), a record list cut short read

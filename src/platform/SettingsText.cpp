@@ -48,12 +48,15 @@ char32_t Unit(std::string_view b, size_t i, bool bigEndian) {
 // signs: a Notepad "Unicode" file holding such text reads as UTF-16. So is
 // a C1 control (U+0080 to U+009F): an editor that read GB18030 bytes as
 // Latin-1 or Latin-9 shows their bytes 80 to 9F so and saves them, and the
-// unit's zero byte is none of 8-bit text.
+// unit's zero byte is none of 8-bit text. So is ㊣ (U+32A3), what GBK's ±
+// reads as in Big5, which a Notepad that misread the file saves as Unicode;
+// the rest of its block stays out, where ASCII pairs such as "2x" read in
+// the other byte order.
 bool Plausible16(char32_t u) {
   const char32_t high = u >> 8;
   if ((high >= 0x01 && high <= 0x08) || high == 0x0B || high == 0x0C || (high >= 0x0E && high <= 0x1F)) return true;
   return u == '\t' || (u >= 0x20 && u < 0x7F) || (u >= 0x80 && u <= 0x17F) || (u >= 0x1CD && u <= 0x1DC) ||
-         u == 0x20AC ||
+         u == 0x20AC || u == 0x32A3 ||
          (u >= 0x391 && u <= 0x451) || (u >= 0x2000 && u <= 0x206F) || (u >= 0x2100 && u <= 0x27BF) ||
          (u >= 0x3000 && u <= 0x30FF) || (u >= 0x3380 && u <= 0x33FF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFE00 && u <= 0xFE0F) ||
          (u >= 0xFF01 && u <= 0xFFEF) || u == 0xFFFD || u == 0xFEFF || (u >= 0xD800 && u <= 0xDFFF);

@@ -2397,6 +2397,16 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
          EXPECT_EQ(s.hash, plantHash);
        },
        {}, lines16(otherCountries16, true)},
+      // GBK's ± a Big5 Notepad read as ㊣, saved as Unicode big endian: 32 A3,
+      // "2" and a lead byte as 8-bit text. The file is UTF-16 on from it too.
+      {"Machine.ini saved by Notepad as Unicode big endian after a Big5 reading made ± ㊣", "Machine.ini",
+       "\xFE\xFF" + Utf16("; 切割 ㊣0.5 mm\r\n" + JoinLinesCrlf(machine), true),
+       [&](const Seen& s) {
+         EXPECT_EQ(s.speed, 15000);
+         EXPECT_EQ(s.folder, "D:\\机器");
+         EXPECT_EQ(s.hash, plantHash);
+       },
+       {}, lines16("; 切割 ㊣0.5 mm\r\n", true)},
       {"Windows PowerShell 5.1 lines of Ukrainian and a price in euro appended to the program's file", "Vetrix.ini",
        gb({"[程序参数]", "优化时间限制=25"}) + Utf16("; Швидкість різання\r\n; Preis 12 €\r\n", false),
        [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); }, {},
@@ -3714,6 +3724,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // A Big5 language.ini with a GBK line echoed after it: a line before that
     // one reading as hanzi in both (?氪 as ?者) shown in GB18030 without a word.
     {782268224, 13, 13},
+    // GBK's ± read as Big5 (㊣), then saved as Unicode big endian: read as
+    // 8-bit text from there, its keys neither read nor named.
+    {45911729, 14, 14}, {668848055, 16, 16},
     // Work sheets and result files: a piece list read without its record
     // count (a line more or less opened shifted, one record named; 202/3,
     // 404/4, 303/0 and 11006/4 catch it), a record list cut short read

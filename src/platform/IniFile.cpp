@@ -397,6 +397,17 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+// A file read as Big5 before (and saved as UTF-8) holds characters of
+// GBK's second area, whose trail byte is an ASCII letter or sign: read as
+// UTF-8, the lead byte is U+FFFD ("?" in code page 936) and that letter
+// stays after it ([??t?y?f]). Not a letter the name itself goes on with.
+bool GbkTrailLetterAfterMark(std::string_view text, size_t at, std::string_view name, size_t n) {
+  if (at >= text.size()) return false;
+  const auto c = static_cast<unsigned char>(text[at]);
+  if (c < 0x40 || c > 0x7E || c == '?') return false;
+  return n >= name.size() || std::tolower(c) != std::tolower(static_cast<unsigned char>(name[n]));
+}
+
 // Whether `text` is `name` as a GB18030 text read as UTF-8 and saved in a code
 // page without U+FFFD leaves it: every run of non-ASCII characters of `name`
 // a run of "?" (each two-byte hanzi gives one or two replacement characters,
@@ -450,6 +461,7 @@ bool QuestionMarksStandFor(std::string_view text, std::string_view name) {
       int r = 0;
       t = unit(t, r, 0);
       rounds = std::max(rounds, r);
+      if (GbkTrailLetterAfterMark(text, t, name, n)) ++t;
     }
     if (rounds > kRounds || run < (hanzi + 1) / 2 || run > (size_t{2} << rounds) * hanzi) return false;
     marks = true;

@@ -48,12 +48,15 @@ char32_t Unit(std::string_view b, size_t i, bool bigEndian) {
 // signs: a Notepad "Unicode" file holding such text reads as UTF-16. So is
 // a C1 control (U+0080 to U+009F): an editor that read GB18030 bytes as
 // Latin-1 or Latin-9 shows their bytes 80 to 9F so and saves them, and the
-// unit's zero byte is none of 8-bit text.
+// unit's zero byte is none of 8-bit text. So is ㊣ (U+32A3), what GBK's ±
+// reads as in Big5, which a Notepad that misread the file saves as Unicode;
+// the rest of its block stays out, where ASCII pairs such as "2x" read in
+// the other byte order.
 bool Plausible16(char32_t u) {
   const char32_t high = u >> 8;
   if ((high >= 0x01 && high <= 0x08) || high == 0x0B || high == 0x0C || (high >= 0x0E && high <= 0x1F)) return true;
   return u == '\t' || (u >= 0x20 && u < 0x7F) || (u >= 0x80 && u <= 0x17F) || (u >= 0x1CD && u <= 0x1DC) ||
-         u == 0x20AC ||
+         u == 0x20AC || u == 0x32A3 ||
          (u >= 0x391 && u <= 0x451) || (u >= 0x2000 && u <= 0x206F) || (u >= 0x2100 && u <= 0x27BF) ||
          (u >= 0x3000 && u <= 0x30FF) || (u >= 0x3380 && u <= 0x33FF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFE00 && u <= 0xFE0F) ||
          (u >= 0xFF01 && u <= 0xFFEF) || u == 0xFFFD || u == 0xFEFF || (u >= 0xD800 && u <= 0xDFFF);
@@ -844,6 +847,7 @@ struct Reading {
   bool names[kEncodings] = {};
   int chosen = -1;  // decided by the line alone
   bool voted = false;  // its readings differ and it chose one
+  bool guess = false;  // either of two writers' readings, which the file does not tell
 };
 
 // Whether an 8-bit line that is no UTF-8 text reads as text in GB18030 and in
@@ -1126,19 +1130,25 @@ struct FileDecoder {
   // Traditional Chinese Notepad saved it whole), a line read as GB18030 for
   // the rarer hanzi of its Big5 reading is the file's own (`郯芮` is not
   // `阻秃`); a line only GB18030 reads tells of a GBK writer, whose lines
-  // keep their GB18030 reading.
+  // after it (echoed onto the file's end) keep their GB18030 reading. One
+  // before it may be the Big5 save's or a GBK line that save kept byte for
+  // byte (`?氪`, 钰 lost in Big5, reads `?者`): a guess, named.
   void ReadRarerHanziAsBig5() {
     if (file != kBig5) return;
-    const bool gbWriter = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+    const auto gbWriter = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) {
       const size_t i = static_cast<size_t>(&r - readings.data());
       return !pieces[i].utf16 && !std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; }) &&
              r.valid[kGb] && !r.noSense[kGb] && !IsValidUtf8(pieces[i].text) && (!r.valid[kBig5] || r.noSense[kBig5]);
     });
-    for (size_t i = 0; i < pieces.size() && !gbWriter; ++i) {
+    const size_t firstGbLine = static_cast<size_t>(gbWriter - readings.begin());
+    for (size_t i = 0; i < firstGbLine; ++i) {
       Reading& r = readings[i];
       if (pieces[i].utf16 || r.chosen != kGb || !r.valid[kBig5] || r.noSense[kBig5]) continue;
       if (r.names[kGb] && !r.names[kBig5]) continue;
-      if (Distance(r.text[kBig5], CommonSet::Big5Own) <= r.distance[kGb]) r.chosen = kBig5;
+      if (Distance(r.text[kBig5], CommonSet::Big5Own) <= r.distance[kGb]) {
+        if (gbWriter == readings.end()) r.chosen = kBig5;
+        else r.guess = true;
+      }
     }
   }
 
@@ -1252,7 +1262,7 @@ struct FileDecoder {
         for (int k = 0; k < kEncodings; ++k) readings += r.valid[k] ? 1 : 0;
         out.bytes.back().guessed = readings != 1;
       }
-      if (editorKept[i] == kGuess) out.bytes.back().guessed = true;
+      if (editorKept[i] == kGuess || r.guess) out.bytes.back().guessed = true;
       if (e < 0) e = r.valid[file] ? file : r.valid[kGb] ? kGb : r.valid[kUtf8] ? kUtf8 : r.valid[kBig5] ? kBig5 : -1;
       if (e < 0) out.lines.push_back(file == kUtf8 ? ValidUtf8(pieces[i].text) : Gb18030ToUtf8(pieces[i].text));
       else out.lines.push_back(r.text[e]);

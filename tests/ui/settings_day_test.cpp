@@ -2370,6 +2370,16 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
       {"language.ini of Big5 with GBK lines echoed after it", "language.ini",
        big5Language + Utf8ToGbk("*9001*Sim*标签*標籤*Label*\r\n*9002*Sim*阻秃*阻秃*Zu Tu*\r\n"),
        [](const Seen& s) { EXPECT_EQ(s.texts.at(9002), "阻秃*阻秃*Zu Tu"); }, {}, {}, true},
+      // A line before the first such GBK line that reads as hanzi in both
+      // may be the Big5 save's or one a GBK echo left before it: "?氪" (钰,
+      // which Big5 lacks, as "?") reads "?者" in GB18030. Named, not shown.
+      {"language.ini of Big5, a line reading as GBK too before a GBK line echoed after it", "language.ini",
+       big5Language + CodePage("*9001*Sim*钰氪*钰氪*Yu Ke*\r\n", "CP950") + Utf8ToGbk("*9002*Sim*郏县*標籤*Jürgen*\r\n"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "**Yu Ke");
+         EXPECT_EQ(s.texts.at(9002), "郏县*標籤*Jürgen");
+       },
+       {"language.ini: language.ini 第818行的文字“?"}, {}, true},
       // Notepad's "Unicode" of a Windows of another country: letters no
       // 8-bit writer's bytes read as (Ukrainian і ї є, Serbian ђ, Vietnamese
       // ố, Greek) and the euro sign.
@@ -2387,6 +2397,16 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
          EXPECT_EQ(s.hash, plantHash);
        },
        {}, lines16(otherCountries16, true)},
+      // GBK's ± a Big5 Notepad read as ㊣, saved as Unicode big endian: 32 A3,
+      // "2" and a lead byte as 8-bit text. The file is UTF-16 on from it too.
+      {"Machine.ini saved by Notepad as Unicode big endian after a Big5 reading made ± ㊣", "Machine.ini",
+       "\xFE\xFF" + Utf16("; 切割 ㊣0.5 mm\r\n" + JoinLinesCrlf(machine), true),
+       [&](const Seen& s) {
+         EXPECT_EQ(s.speed, 15000);
+         EXPECT_EQ(s.folder, "D:\\机器");
+         EXPECT_EQ(s.hash, plantHash);
+       },
+       {}, lines16("; 切割 ㊣0.5 mm\r\n", true)},
       {"Windows PowerShell 5.1 lines of Ukrainian and a price in euro appended to the program's file", "Vetrix.ini",
        gb({"[程序参数]", "优化时间限制=25"}) + Utf16("; Швидкість різання\r\n; Preis 12 €\r\n", false),
        [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); }, {},
@@ -3096,6 +3116,13 @@ TEST(SettingsFiles, AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs) {
     const std::string ansi = Utf8ToGb18030(SavedByUtf8Editor(TextLinesBytes(lines), false));
     return CodePage(SavedByUtf8Editor(Utf8ToGb18030(SavedByUtf8Editor(ansi, false)), false), "CP936");
   };
+  // Read as Big5 before (a Traditional Notepad saving it as UTF-8): a pair
+  // of its characters whose GBK trail byte is ASCII leaves that letter after
+  // its "?" ([??t?y?f]).
+  auto spoiltAfterBig5 = [](const std::vector<std::string>& lines) {
+    const std::string ansi = Utf8ToGb18030(FromCodePage(TextLinesBytes(lines), "CP950"));
+    return CodePage(SavedByUtf8Editor(ansi, false), "CP936");
+  };
   struct Case {
     const char* file;
     std::string bytes;
@@ -3134,6 +3161,8 @@ TEST(SettingsFiles, AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs) {
          EXPECT_EQ(s.speed, 100000);
          EXPECT_EQ(s.hash, kLockedAccessCodeHash);
        }},
+      {"Vetrix.ini", spoiltAfterBig5({"[程序参数]", "优化时间限制=25", "标签模板=5", "开启全优化=1", "得最优效果=0"}),
+       [](const Seen& s) { EXPECT_EQ(s.timeLimit, "10"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -3689,6 +3718,15 @@ const std::vector<sim::Replay> kReplayedDays = {
     // Machine.ini spoilt by a UTF-8 editor, saved as ANSI, then misread in a
     // Western page and saved as UTF-8, not named as spoilt.
     {669427285, 2, 2},
+    // Vetrix.ini misread as Big5 before a UTF-8 editor spoilt it and saved it
+    // in code page 936 ([??t?y?f]): not named, its lines written again.
+    {801391454, 34, 34},
+    // A Big5 language.ini with a GBK line echoed after it: a line before that
+    // one reading as hanzi in both (?氪 as ?者) shown in GB18030 without a word.
+    {782268224, 13, 13},
+    // GBK's ± read as Big5 (㊣), then saved as Unicode big endian: read as
+    // 8-bit text from there, its keys neither read nor named.
+    {45911729, 14, 14}, {668848055, 16, 16},
     // Work sheets and result files: a piece list read without its record
     // count (a line more or less opened shifted, one record named; 202/3,
     // 404/4, 303/0 and 11006/4 catch it), a record list cut short read

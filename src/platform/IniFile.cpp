@@ -37,7 +37,9 @@
 //        of the program is a guess, the two are one line, named; so too where
 //        the other writer's text begins with ASCII that reads as hanzi of the
 //        UTF-16 text and goes on with a hanzi ("; 聽" then "Uw备注", or "; 聽啷"
-//        then "备注"): the exit writes no line end inside either:
+//        then "备注"), or where a hanzi of PowerShell's line without its
+//        mark reads as a GBK hanzi between hanzi of both ("; 標籤寬度" then
+//        "郏县=1", 郏 being 蠍 of GBK): the exit writes no line end inside either:
 //        SettingsFiles.AGbkLineOntoBigEndianUnicodeEndingInAHanziOfAsciiLettersIsKeptAsOneLine,
 //        IniFile.TheEncodingIsDecidedForTheWholeFile,
 //        SettingsFiles.Utf16LinesGluedOntoOrCutFromAnotherEncodingKeepTheirBytes,
@@ -54,9 +56,11 @@
 //        hanzi read as ASCII (机 is ":g":
 //        SettingsFiles.APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAndKeptWhole);
 //        its key's
-//        byte 0A or 0D is no line end, a stray NUL is no such line, and it
+//        byte 0A or 0D is no line end, though the file is cut inside its last
+//        unit, a stray NUL is no such line, and it
 //        wins over a big-endian reading starting later:
 //        SettingsFiles.APowerShellKeyHoldingALineEndByteGluedOntoANumberIsReadAsWritten,
+//        SettingsFiles.AWindowsPowerShellLineCutInsideItsLastCharacterIsReadAsThatLine,
 //        SettingsFiles.AStrayNulAtTheEndOfAnEightBitFileIsNoPowerShellLine,
 //        SettingsFiles.AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsTheValueInForce.
 //     d. A file cut inside its last UTF-16 unit marks the character cut off:

@@ -232,7 +232,10 @@ bool Line16(std::string_view b, size_t p, bool be, size_t& end) {
 // hold no zero byte, and their line ends read as units no text holds: "\r\n"
 // is U+0A0D, "5\r" U+0D35), nor does a UTF-16 line after a real line end
 // (read from the line end, its units are out of step and its CR LF is none).
-size_t GluedUnitEnd(std::string_view b, size_t p, size_t q, const SettingsLineKnown& known) {
+// The file cut inside that line's last unit (a start during the >>: `cutAtEnd`
+// when `b` ends where the file does) ends it at the lone byte left, which
+// no 8-bit text leaves after such units either.
+size_t GluedUnitEnd(std::string_view b, size_t p, size_t q, const SettingsLineKnown& known, bool cutAtEnd) {
   constexpr size_t none = std::string_view::npos;
   if (!known || q + 1 >= b.size()) return none;
   size_t e = q;
@@ -241,7 +244,8 @@ size_t GluedUnitEnd(std::string_view b, size_t p, size_t q, const SettingsLineKn
     if (u == '\r' || u == '\n') break;
     if (!Plausible16(u)) return none;
   }
-  if (!(e + 3 < b.size() && Unit(b, e, false) == '\r' && Unit(b, e + 2, false) == '\n')) return none;
+  const bool cut = cutAtEnd && e + 1 == b.size();
+  if (!cut && !(e + 3 < b.size() && Unit(b, e, false) == '\r' && Unit(b, e + 2, false) == '\n')) return none;
   for (size_t s = q; s + 32 >= q; s -= 2) {
     if (!Plausible16(Unit(b, s, false))) break;
     if (known(Utf16ToUtf8(b.substr(s, e - s), false))) return e;
@@ -492,7 +496,7 @@ struct StretchCutter {
     z = b.substr(0, std::min(q + 2, b.size())).find('\0', p);
     const size_t ownEnd = q;  // where the line ends read as 8-bit text
     if (z == std::string_view::npos || z > q + 1)
-      if (const size_t e = GluedUnitEnd(b, p, q, known); e != std::string_view::npos) {
+      if (const size_t e = GluedUnitEnd(b, p, q, known, fileEnd); e != std::string_view::npos) {
         z = b.substr(0, e + 2).find('\0', p);
         q = e;
       }
@@ -666,7 +670,42 @@ struct StretchCutter {
         chosen.joins = true;
       }
     }
+    if (const size_t t = HanziOfEitherWriter(tried, chosen, lineEnd); !chosen.joins && t != std::string_view::npos) {
+      chosen.at = t;
+      chosen.joins = true;
+    }
     return chosen;
+  }
+
+  // A hanzi of UTF-16 between the start chosen and another whose bytes are
+  // a double-byte character of the 8-bit text too (郏 is "\xCF\x90", 蠍 of
+  // GBK: "; 標籤寬度蠍" then "县=1", or "; 標籤寬度" then "郏县=1"), the two
+  // readings apart by no more than that character's rarity: a place's or a
+  // person's name holds a rare hanzi as often as a comment does, so whose it
+  // is is a guess. Where neither start names a key of the file, the two
+  // writers' texts are one line of the file, kept as they were, from the
+  // earlier start; npos where no such hanzi is.
+  size_t HanziOfEitherWriter(const std::vector<std::pair<size_t, int>>& tried, const Start& chosen, size_t lineEnd) const {
+    constexpr size_t none = std::string_view::npos;
+    auto names = [&](size_t t) { return known(Utf16ToUtf8(b.substr(t, lineEnd - t), false)); };
+    if (!known || names(chosen.at)) return none;
+    for (const auto& [t, d] : tried) {
+      const size_t lo = std::min(t, chosen.at);
+      if (std::max(t, chosen.at) == lo + 2 && lo > p && static_cast<unsigned char>(b[lo]) >= 0x81 &&
+          HanziUnits(b, lo, lo + 2, false) && HanziOfEightBitText(lo) && std::abs(d - chosen.distance) <= 1 && !names(t))
+        return lo;
+    }
+    return none;
+  }
+  // Whether the two bytes at `at` read as a hanzi of the 8-bit text from
+  // `from` in GB18030 too, after a hanzi of it: between the two writers'
+  // hanzi, nothing tells whose they are. Not after ASCII, nor a letter of
+  // UTF-8 (ō is "\xC5\x8D", 跅 of UTF-16).
+  bool HanziOfEightBitText(size_t at) const {
+    const std::string_view text = b.substr(from, at + 2 - from);
+    if (IsValidUtf8(text) || !IsValidGb18030(text) || !IsValidGb18030(b.substr(from, at - from))) return false;
+    const std::u32string read = Utf8CodePoints(Gb18030ToUtf8(text));
+    return read.size() >= 2 && Ideograph(read.back()) && Ideograph(read[read.size() - 2]);
   }
 
   // A reading cut off by the file's end counts only where it reads surely
@@ -746,7 +785,7 @@ std::vector<ProgramLine> ProgramLines(std::string_view b, const SettingsLineKnow
     if (q == s || (q < b.size() && b[q] == '\0')) continue;
     // A UTF-16 key glued on, its byte 0A or 0D read as this line's end: the
     // line holds a zero byte after all.
-    if (q < b.size() && GluedUnitEnd(b, s, q, known) != std::string_view::npos) continue;
+    if (q < b.size() && GluedUnitEnd(b, s, q, known, true) != std::string_view::npos) continue;
     const std::string_view line = b.substr(s, q - s);
     if (line.find('=') == std::string_view::npos && line.find('[') == std::string_view::npos) continue;
     if ((IsValidUtf8(line) && known(line)) || (IsValidGb18030(line) && known(Gb18030ToUtf8(line)))) {

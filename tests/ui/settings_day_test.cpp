@@ -3016,7 +3016,9 @@ TEST(SettingsFiles, AWindowsPowerShellLineCutInsideItsLastCharacterIsReadAsThatL
                         {"; 改为八号", 1, "; 改为八", ""},
                         {"; 客户标签", 3, "; 客户", ""},
                         // Its one unit of ASCII beside hanzi: 班組=.
-                        {"班組=早班", 3, "班組=", ""}};
+                        {"班組=早班", 3, "班組=", ""},
+                        // A joiner pasted into the key: its unit is "\x0D\x20", no line end.
+                        {"直线切割速度\u200D=1747", 1, "直线切割速度\u200D=174", "“直线切割速度”不按这一行设置"}};
   for (const File& file : files)
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(file.name) + ": " + c.appended);
@@ -3618,6 +3620,12 @@ TEST(SettingsFiles, APowerShellLineGluedOntoAnotherWritersLastLineIsReadWholeAnd
       {"marked, its first hanzi a GBK pair, onto a number of GB18030", "Vetrix.ini",
        Utf8ToGb18030("[程序参数]\r\n优化时间限制=25"), mark + Utf16("郏县=1\r\n", false), false, &Seen::timeLimit, "25",
        {Utf16("郏县=1\r\n", false)}},
+      // Without its mark: the hanzi either reading makes of 郏 stands
+      // between hanzi of both writers, so where one line ends is a guess,
+      // and the two are one line of the file, kept as they were.
+      {"its first hanzi a GBK pair, onto a Traditional comment of GB18030", "Machine.ini",
+       Utf8ToGb18030("[程序参数]\r\n机器码目录=D:\\机器\r\n; 標籤寬度"), Utf16("郏县=1\r\n", false), true, &Seen::folder,
+       "D:\\机器", {Utf8ToGb18030("; 標籤寬度") + Utf16("郏县=1\r\n", false)}},
       // 机 is ":g" in little-endian: no end of the comment's hanzi.
       {"a key whose first hanzi reads as ASCII, onto GB18030", "Machine.ini",
        Utf8ToGb18030("[程序参数]\r\n# 速度 = 每分钟毫米"), Utf16("机器码目录=/home/陳/程式\r\n", false), true,
@@ -3710,8 +3718,11 @@ const std::vector<sim::Replay> kReplayedDays = {
     {12501, 25, 25},
     // The exit writing a line end inside another writer's line: PowerShell's
     // little-endian line glued onto big-endian Unicode (11006/4 and 8401/4
-    // catch it too), its mark glued onto a UTF-8 line.
-    {12604, 28, 28}, {12601, 0, 0},
+    // catch it too), its mark glued onto a UTF-8 line; its line without a
+    // mark whose first hanzi reads as a GBK hanzi glued onto a comment of
+    // GB18030; its line after a line end whose key holds a joiner (a byte
+    // 0D) cut inside its last unit.
+    {12604, 28, 28}, {12601, 0, 0}, {354970150, 20, 20}, {825032120, 40, 40},
     // A GBK name echoed onto a file of UTF-8 read in Big5, unnamed, once a
     // Big5 line was echoed after it.
     {7301, 31, 31},

@@ -753,11 +753,37 @@ std::vector<std::string> TemporariesOf(const fs::path& folder, const std::string
   return names;
 }
 
+// A temporary file of the process of the note that its export made: one
+// whose name carries the export's mark (".<name>.<mark>.tmp<pid>", or
+// ".<name>.<mark>.<n>.tmp<pid>"), or the folder's note's, which no journal
+// waits on. Another export of the same process (another working folder's,
+// or another computer's whose process has the same number) may have left
+// its own, its journal waiting on them. A note without a mark (the version
+// before) has only the process to tell them by.
+bool TemporaryOfTheExport(const TStagingNote& note, const std::string& name) {
+  if (note.mark.empty()) return true;
+  for (const char* noteName : {kFolderNoteName, kExportFolderSpareNoteName})
+    if (name == "." + std::string(noteName) + ".tmp" + note.pid) return true;
+  const size_t at = name.rfind(".tmp");
+  if (at == std::string::npos) return false;
+  const std::string marked = "." + note.mark;
+  std::string_view rest(name.data(), at);
+  if (rest.size() > marked.size() && rest.ends_with(marked)) return true;
+  // Under a free name.
+  const size_t dot = rest.rfind('.');
+  if (dot == std::string::npos || dot + 1 == rest.size() ||
+      rest.find_first_not_of("0123456789", dot + 1) != std::string_view::npos)
+    return false;
+  rest = rest.substr(0, dot);
+  return rest.size() > marked.size() && rest.ends_with(marked);
+}
+
 // Temporary files that an export begun in the folder (and not carried on to
 // its journal) may have left: files of that process's temporary-file names
-// that were not there when it began (the note names those). Anything else
-// stays, whatever its name. Told by name, not by time: the folder's disk may
-// keep its own time (a stick's 2-second steps, a share's clock).
+// that it made (TemporaryOfTheExport) and that were not there when it began
+// (the note names those). Anything else stays, whatever its name. Told by
+// name, not by time: the folder's disk may keep its own time (a stick's
+// 2-second steps, a share's clock).
 // Empty when they are gone (or the note is none of ours to act on); else the
 // operator's message naming those that could not be removed, and why.
 // Nothing: the folder at the note's path is not the one the export began in
@@ -782,7 +808,8 @@ std::optional<std::string> RemoveExportTemporaries(const fs::path& staging, cons
   const std::set<std::string>& there = note->there;
   std::vector<std::string> left;
   int why = 0;
-  const std::vector<std::string> temporaries = TemporariesOf(folder, note->pid);
+  std::vector<std::string> temporaries = TemporariesOf(folder, note->pid);
+  std::erase_if(temporaries, [&](const std::string& name) { return !TemporaryOfTheExport(*note, name); });
   // A folder without a note when the export began is told by its
   // temporaries alone: where none of them stands and the folder at the path
   // carries a note, that may be another stick, and the note is kept for when

@@ -156,6 +156,12 @@ std::string GiveExportFolderItsNote(const fs::path& recordFolder, const fs::path
   return {};
 }
 
+std::string BegunExportMark(const fs::path& recordFolder, const fs::path& folder) {
+  const auto bytes = ReadPlainFile(StagingFile(recordFolder, CanonicalFolder(folder)));
+  const auto begun = bytes ? StagingNoteOf(*bytes) : std::nullopt;
+  return begun && begun->pid == std::to_string(::getpid()) ? begun->mark : std::string();
+}
+
 void EndExportInto(const fs::path& recordFolder, const fs::path& folder, bool nothingWritten) {
   const fs::path staging = StagingFile(recordFolder, CanonicalFolder(folder));
   const auto bytes = ReadPlainFile(staging);

@@ -55,8 +55,10 @@ bool TCut_Machine::RunExport(TMachineJob& job, const TExportPlan& plan, const TE
   // Another working folder's export cut off before its programs were put in
   // place leaves them under the temporary names of its process, which may be
   // this one's: they wait for its journal. (An export that keeps records
-  // clears its own through its notes; one without has only the savers' way.)
-  TFileSet files(TLinkRule::Refuse, job.RecordFolder.empty() ? TTempRule::ClearStale : TTempRule::LeaveOthers);
+  // clears its own through its notes, which know them by the export's mark
+  // in their names; one without has only the savers' way.)
+  TFileSet files(TLinkRule::Refuse, job.RecordFolder.empty() ? TTempRule::ClearStale : TTempRule::LeaveOthers,
+                 job.RecordFolder.empty() ? std::string() : BegunExportMark(job.RecordFolder, plan.folder));
   if (!write(files) || !Place(files, job, plan.folder, plan.set)) {
     Flags = job.Flags;
     return false;

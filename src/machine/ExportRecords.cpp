@@ -238,7 +238,7 @@
 //   stands at its name: one standing there (another working folder's or
 //   computer's export waiting for its journal, of this process or of one
 //   gone here) is neither written over nor removed, and the program goes
-//   under a free name of the same process (".<name>.<n>.tmp<process id>"),
+//   under a free name of the same process (".<name>.<mark>.<n>.tmp<process id>"),
 //   which its journal names and its process tells as this export's.
 //   → OpenFreeTemp
 //     MachineExportSticksTwoWorkingFolders.AnExportWritesNoTemporaryOverAnotherWorkingFoldersWaitingOne
@@ -316,6 +316,13 @@
 //   → RemoveExportTemporaries, ClearStaging
 //     MachineExportSticksJournals.AnExportLeavesNoTemporaryOfOneCutOffBeforeItsJournalWhereTheNoteWent
 //     MachineExportSticksJournalsFound.TheNoteOfAnExportCutOffBeforeItsJournalGoesWithItsTemporaries
+//   Only those the export made go: their names carry its mark
+//   (".<name>.<mark>.tmp<process id>"). Another export's of the same process
+//   number (another working folder's, another computer's), its journal
+//   waiting on them, stay as they are.
+//   → TemporaryOfTheExport, BegunExportMark, OpenFreeTemp
+//     MachineExportSticksTwoWorkingFolders.AStartRemovesNoTemporaryOfTheOtherWorkingFoldersWaitingJournal
+//     SimulatedDay.ExportFolders
 //
 // EXPORTS CUT OFF (killed, pulled, the folder away)
 // - A journal is completed at the next start or before the next export into

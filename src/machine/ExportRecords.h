@@ -121,6 +121,9 @@ TExportCompletion BeginExportInto(const std::filesystem::path& recordFolder, con
 // into another folder at the same path (another stick). Empty, or the
 // operator's message (the export does not go on).
 std::string GiveExportFolderItsNote(const std::filesystem::path& recordFolder, const std::filesystem::path& folder);
+// The mark of this process's export begun into `folder`, which the names of
+// its temporary files carry (empty: none begun).
+std::string BegunExportMark(const std::filesystem::path& recordFolder, const std::filesystem::path& folder);
 // After an export into `folder` that stopped before its set was put in place
 // (refused, or its programs not formed), its temporary files gone: the note
 // that it began goes too, when it is this process's. `nothingWritten`: it

@@ -92,16 +92,19 @@ std::filesystem::path SaveTarget(const std::filesystem::path& path) {
 // before the id. A name the folder can just hold would not leave room for the
 // rest: its temporary file keeps the start of the name and a check number of
 // the whole, so that it stays the same for every save of that file.
-std::string TempPrefix(const std::filesystem::path& target) {
+// The stem is ".<name>" so kept, with room left for `more` characters after it.
+std::string TempStem(const std::filesystem::path& target, size_t more) {
   constexpr size_t kNameMax = 255, kRoom = 1 + 4 + 10;  // ".", ".tmp", the process id
   const std::string name = target.filename().string();
-  if (name.size() + kRoom <= kNameMax) return "." + name + ".tmp";
+  if (name.size() + kRoom + more <= kNameMax) return "." + name;
   uint32_t check = 2166136261u;  // FNV-1a
   for (unsigned char c : name) check = (check ^ c) * 16777619u;
   char tail[10];
   std::snprintf(tail, sizeof tail, "~%08x", static_cast<unsigned>(check));
-  return "." + name.substr(0, kNameMax - kRoom - 9) + tail + ".tmp";
+  return "." + name.substr(0, kNameMax - kRoom - more - 9) + tail;
 }
+
+std::string TempPrefix(const std::filesystem::path& target) { return TempStem(target, 0) + ".tmp"; }
 
 // Removes temporary files of earlier saves of this target that no running
 // process owns any more (a save that was killed leaves its temporary file).
@@ -201,17 +204,18 @@ namespace {
 
 // The temporary file of the target at the first of its names that nothing
 // holds, made there exclusively (nothing standing at a name is written over
-// or removed): TempFileOf's name, else ".<name>.<n>.tmp<process id>", which
-// ends as every temporary name of this process does. 0 with `fd` open, or the
-// system's error number (`fd` -1).
-int OpenFreeTemp(const std::filesystem::path& target, std::filesystem::path& tmp, int& fd) {
+// or removed): ".<name>.<mark>.tmp<process id>", else
+// ".<name>.<mark>.<n>.tmp<process id>" (without a mark, TempFileOf's name and
+// ".<name>.<n>.tmp<process id>"), which end as every temporary name of this
+// process does. 0 with `fd` open, or the system's error number (`fd` -1).
+int OpenFreeTemp(const std::filesystem::path& target, const std::string& mark, std::filesystem::path& tmp, int& fd) {
   constexpr int kNames = 100;
-  const std::string prefix = TempPrefix(target), pid = std::to_string(::getpid());
-  const std::string stem = prefix.substr(0, prefix.size() - 4);  // without ".tmp"
+  const std::string pid = std::to_string(::getpid());
+  const std::string stem = mark.empty() ? TempStem(target, 0) : TempStem(target, 1 + mark.size()) + "." + mark;
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   for (int n = 0; n < kNames; ++n) {
-    tmp = folder / (n == 0 ? prefix + pid : stem + "." + std::to_string(n) + ".tmp" + pid);
+    tmp = folder / (n == 0 ? stem + ".tmp" + pid : stem + "." + std::to_string(n) + ".tmp" + pid);
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return 0;
     if (errno != EEXIST) return errno;
@@ -247,7 +251,8 @@ struct TFileSet::Staged {
   uint64_t size = 0, check = 0;
 };
 
-TFileSet::TFileSet(TLinkRule links, TTempRule temps) : links_(links), temps_(temps) {}
+TFileSet::TFileSet(TLinkRule links, TTempRule temps, std::string mark)
+    : links_(links), temps_(temps), mark_(std::move(mark)) {}
 TFileSet::~TFileSet() { Discard(); }
 
 void TFileSet::Discard() {
@@ -301,7 +306,7 @@ bool TFileSet::Add(const std::filesystem::path& path, std::string_view bytes) {
 
   int fd = -1;
   if (temps_ == TTempRule::LeaveOthers) {
-    const int err = OpenFreeTemp(f.target, f.tmp, fd);
+    const int err = OpenFreeTemp(f.target, mark_, f.tmp, fd);
     if (fd < 0) return notSaved(err);
   } else {
     RemoveStaleTempFiles(f.target);

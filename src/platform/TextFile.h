@@ -68,13 +68,17 @@ enum class TTempRule {
   // folder two working folders export into, whatever computer or process):
   // one standing there may be another's, waiting to be put in place. It is
   // left as it is, and the file is written under a free name of the same
-  // process (".<name>.<n>.tmp<process id>").
+  // process (".<name>.<n>.tmp<process id>"). The set's mark, where it has
+  // one, goes into its temporary names (".<name>.<mark>.tmp<process id>"),
+  // so that those of the writer cut off are told from another's of the same
+  // process and removed alone.
   LeaveOthers,
 };
 
 class TFileSet {
  public:
-  explicit TFileSet(TLinkRule links = TLinkRule::Follow, TTempRule temps = TTempRule::ClearStale);
+  explicit TFileSet(TLinkRule links = TLinkRule::Follow, TTempRule temps = TTempRule::ClearStale,
+                    std::string mark = {});
   ~TFileSet();
   TFileSet(const TFileSet&) = delete;
   TFileSet& operator=(const TFileSet&) = delete;
@@ -116,6 +120,7 @@ class TFileSet {
   bool failed_ = false;
   TLinkRule links_;
   TTempRule temps_;
+  std::string mark_;  // with TTempRule::LeaveOthers
 };
 
 // Puts a file written under its temporary name in place of its target: a

@@ -8,6 +8,21 @@ bool IsTemporary(const std::string& name) {
          name.find_first_not_of("0123456789", at + 4) == std::string::npos;
 }
 
+std::string ProgramOfTemporary(const std::string& name) {
+  std::string rest = name.substr(1, name.rfind(".tmp") - 1);
+  auto endsInAMark = [](const std::string& s) {
+    const size_t dot = s.rfind('.');
+    return dot != std::string::npos && s.size() - dot - 1 == 32 &&
+           s.find_first_not_of("0123456789abcdef", dot + 1) == std::string::npos;
+  };
+  if (const size_t dot = rest.rfind('.'); dot != std::string::npos && dot + 1 < rest.size() &&
+                                          rest.find_first_not_of("0123456789", dot + 1) == std::string::npos &&
+                                          endsInAMark(rest.substr(0, dot)))
+    rest.resize(dot);
+  if (endsInAMark(rest)) rest.resize(rest.rfind('.'));
+  return rest;
+}
+
 Holding HoldingOf(const fs::path& folder) {
   Holding held;
   for (const std::string& name : test::FolderNames(folder)) {

@@ -62,6 +62,10 @@ namespace fs = std::filesystem;
 
 // ".<name>.tmp<process id>": a save's temporary file, no program.
 bool IsTemporary(const std::string& name);
+// The file a temporary file stands for: ".<name>.tmp<process id>", or an
+// export's ".<name>.<mark>.tmp<process id>" (".<name>.<mark>.<n>.tmp<...>"
+// under a free name).
+std::string ProgramOfTemporary(const std::string& name);
 
 // What a folder holds, entry by entry: a file's bytes (marked when read-only),
 // where a link points, a folder's entries.

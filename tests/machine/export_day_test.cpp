@@ -559,11 +559,21 @@ void NoteWhatIsHeld(const fs::path& folder) {
 fs::path awayFrom, awayTo;
 int awayAt = 0, awaySteps = 0;
 bool awayAtRemovals = false;
+// A temporary file of `file`'s name stands beside it, of process `pid` (or,
+// with none, of whichever process).
+bool TemporaryOfItsNameStands(const fs::path& file, const std::string& pid = {}) {
+  const std::string tail = ".tmp" + pid;
+  for (const std::string& name : test::FolderNames(file.parent_path()))
+    if (IsTemporary(name) && ProgramOfTemporary(name) == file.filename().string() &&
+        (pid.empty() || name.ends_with(tail)))
+      return true;
+  return false;
+}
 bool AwayCounts(const fs::path& file) {
   struct stat st {};
-  const fs::path temporary = file.parent_path() / ("." + file.filename().string() + ".tmp" + std::to_string(::getpid()));
-  return !awayAtRemovals || (file.parent_path() == awayFrom && ::lstat(file.c_str(), &st) == 0 &&
-                             S_ISREG(st.st_mode) && ::lstat(temporary.c_str(), &st) != 0);
+  return !awayAtRemovals ||
+         (file.parent_path() == awayFrom && ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+          !TemporaryOfItsNameStands(file, std::to_string(::getpid())));
 }
 void AwayAtTheChosenStep(const fs::path& file) {
   if (AwayCounts(file) && ++awaySteps == awayAt) {
@@ -604,14 +614,7 @@ bool SetImmutable(const fs::path& file, bool on) {
 // A change of a file standing in the folder with no temporary file of its
 // name beside it, of whichever process (a journal of an export killed
 // places the temporaries of the process that wrote them): a removal.
-bool IsRemoval(const fs::path& file) {
-  const std::string stem = "." + file.filename().string() + ".tmp";
-  for (const std::string& name : test::FolderNames(file.parent_path()))
-    if (name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
-        name.find_first_not_of("0123456789", stem.size()) == std::string::npos)
-      return false;
-  return true;
-}
+bool IsRemoval(const fs::path& file) { return !TemporaryOfItsNameStands(file); }
 
 // A change the disk refuses while the folder stays writable: the file at the
 // chosen change is made immutable just before it (a disk that keeps the
@@ -897,6 +900,7 @@ class Day::Played {
     for (int w = 0; w < 2; ++w) changedBefore[w] = JournalChanged(job_[w].RecordFolder);
     for (int w = 0; w < 2; ++w) journalsBefore_[w] = JournalNamesIn(job_[w].RecordFolder);
     BeforeALateStart(s);
+    BeforeAStepOfTheOther(s);
     for (int w = 0; w < 2; ++w) {
       waitingSince_[w] = step_;
       for (const auto& [mark, l] : late_[w]) waitingSince_[w] = std::min(waitingSince_[w], l.step);
@@ -1389,6 +1393,39 @@ class Day::Played {
     for (const auto& [mark, l] : late_[s.work])
       if (l.overtakenAt >= 0 && l.stick == stickIn_)
         for (const auto& [name, bytes] : l.fresh) lateBefore_[mark][name] = BytesAt(Where(), name);
+  }
+  // Before an export or a start: the temporary files the other working
+  // folder's waiting journals put their programs in place from, as they
+  // hold what each wrote, in the folder at its path.
+  void BeforeAStepOfTheOther(const Step& s) {
+    tempsWaiting_.clear();
+    stickBefore_ = stickIn_;
+    static const std::set<Act> steps = {Act::Export,   Act::ExportKilled,    Act::AwayDuringExport, Act::StepRefused,
+                                        Act::Start,    Act::AwayDuringStart, Act::StartStepRefused};
+    if (!steps.count(s.act) || !Here() || AwayNow()) return;
+    const int other = 1 - Acting(s);
+    for (const std::string& name : JournalNamesIn(job_[other].RecordFolder)) {
+      const std::string bytes = BytesOf(job_[other].RecordFolder / name);
+      const auto j = export_records::JournalOf(bytes);
+      if (!j) continue;
+      for (const export_records::TPlace& p : j->places)
+        if (const std::string there = BytesOf(fs::path(j->folder) / p.tmp);
+            there.size() == p.written.size && FileCheck(there) == p.written.check)
+          tempsWaiting_[name][fs::path(j->folder) / p.tmp] = there;
+    }
+  }
+  // An export or a start writes over or removes no temporary file that the
+  // other working folder's journal, still waiting, is to put in place.
+  std::optional<std::string> WaitingTemporariesKept(const Step& s) const {
+    if (stickIn_ != stickBefore_ || !Here() || AwayNow()) return std::nullopt;
+    for (const auto& [journal, temps] : tempsWaiting_) {
+      if (!fs::exists(job_[1 - Acting(s)].RecordFolder / journal)) continue;
+      for (const auto& [tmp, bytes] : temps)
+        if (BytesOf(tmp) != bytes)
+          return "the temporary file " + tmp.filename().string() + " the other working folder's waiting journal is "
+                 "to put in place was written over or removed";
+    }
+    return std::nullopt;
   }
   // A journal completed after another working folder's export of its set
   // puts none of its programs beside that export's set.
@@ -2164,6 +2201,7 @@ class Day::Played {
       ~Unlisted() { l.reset(); }
     } unlisted{listing_};
     if (auto why = LateJournalPutNothing(s)) return why;
+    if (auto why = WaitingTemporariesKept(s)) return why;
     // What a journal completed late, overtaken, left standing at a name of
     // its own (it could not show it the file it put in place) no record
     // knows any more, nor the note: as after the note went.
@@ -2467,6 +2505,8 @@ class Day::Played {
   // Each name on each stick: the exports that wrote it (step, working folder).
   std::map<std::pair<int, std::string>, std::set<std::pair<int, int>>> writtenBy_;
   std::map<std::string, std::map<std::string, std::string>> lateBefore_;  // ... overtaken: what stood at their names
+  std::map<std::string, std::map<fs::path, std::string>> tempsWaiting_;  // the other's waiting journals' temporaries
+  int stickBefore_ = 0;                           // the stick in when the step began
   std::set<std::string> journalsBefore_[2];      // the journals when the step began
   std::string toldBareError_;                     // a message with the system's bare error number
   std::set<std::string> toldHisSince_;            // programs told as saved or edited after a cut-off

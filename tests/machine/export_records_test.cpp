@@ -306,7 +306,8 @@ TEST(MachineExportRecords, AnExportLeavesTheTemporariesAnotherProcesssJournalWai
   EXPECT_EQ(ExportKilledAt(3, f, writer, folder, &orders.three[0], second, 0), 77);
   const Holding waiting = TemporariesIn(folder);
   ASSERT_EQ(waiting.size(), 3u);
-  ASSERT_TRUE(waiting.count("." + f.program("A", 1) + waiting.begin()->first.substr(waiting.begin()->first.rfind(".tmp"))));
+  ASSERT_TRUE(std::any_of(waiting.begin(), waiting.end(),
+                          [&](const auto& t) { return ProgramOfTemporary(t.first) == f.program("A", 1); }));
   int counter = 0;
   ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, first, counter)) << services.LastMessage();
   EXPECT_EQ(TemporariesIn(folder), waiting);
@@ -1561,9 +1562,10 @@ TEST(MachineExportRecords, AFileNamedLikeATemporaryThereBeforeTheExportStays) {
   const fs::path records = MachineExportRecordFolder(tmp / "work"), folder = tmp / "set";
   fs::create_directories(folder);
   const std::string pid = std::to_string(::getpid());
-  const fs::path his = folder / (".plan.txt.tmp" + pid), ours = folder / (".A-001.gla.tmp" + pid);
+  const fs::path his = folder / (".plan.txt.tmp" + pid);
   ASSERT_TRUE(WriteFileAtomic(his, "the operator's plan"));
   ASSERT_TRUE(BeginExportInto(records, folder).finished);
+  const fs::path ours = folder / (".A-001.gla." + BegunExportMark(records, folder) + ".tmp" + pid);
   ASSERT_TRUE(WriteFileAtomic(ours, "a program on its way"));
   // Both a second behind the working folder's clock.
   const struct stat note = NoteOfBeginning(records);

@@ -14,6 +14,7 @@
 #include "common/TempFolder.h"
 #include "machine/Cut_Machine.h"
 #include "machine/ExportRecords.h"
+#include "machine/ExportTestKit.h"
 #include "machine/MachineSheets.h"
 #include "common/FakeServices.h"
 #include "platform/TextFile.h"
@@ -35,10 +36,9 @@ ssize_t FullAtTheThirdFile(int fd, const void* data, size_t size) {
   return ::write(fd, data, size);
 }
 
-// The file a temporary file of a save stands for (".<name>.tmp<id>").
+// The file a temporary file of a save stands for.
 fs::path TargetOf(const fs::path& temporary) {
-  const std::string name = temporary.filename().string();
-  return temporary.parent_path() / name.substr(1, name.rfind(".tmp") - 1);
+  return temporary.parent_path() / exporttest::ProgramOfTemporary(temporary.filename().string());
 }
 
 std::map<std::string, std::string> Contents(const fs::path& folder) {

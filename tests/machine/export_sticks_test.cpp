@@ -674,7 +674,7 @@ TEST(MachineExportSticks, ATemporaryOfAKilledExportGoesWhenTheStickGaveItsNumber
   std::string index, temporary;
   for (const std::string& name : test::FolderNames(folder)) {
     if (fs::path(name).extension() == ".Cp~" && name[0] != '.') index = name;
-    if (IsTemporary(name) && name.find(".Cp~.tmp") != std::string::npos) temporary = name;
+    if (IsTemporary(name) && fs::path(ProgramOfTemporary(name)).extension() == ".Cp~") temporary = name;
   }
   ASSERT_FALSE(index.empty());
   ASSERT_FALSE(temporary.empty());
@@ -972,7 +972,7 @@ TEST_P(MachineExportStickSwaps, TemporariesOfAnExportCutOffBeforeItsJournalTellN
   bool sameBytes = false;
   for (const std::string& name : test::FolderNames(folder))
     for (const auto& [program, bytes] : one)
-      sameBytes = sameBytes || (IsTemporary(name) && name.rfind("." + program + ".tmp", 0) == 0 &&
+      sameBytes = sameBytes || (IsTemporary(name) && ProgramOfTemporary(name) == program &&
                                 ReadFileBytes(folder / name) == bytes);
   ASSERT_TRUE(sameBytes) << "no temporary of the first stick holds a program of the other's export";
   plant.services.Clear();
@@ -1241,7 +1241,7 @@ void PlayJournalTrial(const JournalTrial& trial, test::TStickDisk disk = test::T
       // (A saver removes the temporaries of a process gone at the name it writes.)
       Holding stay = killedTemporaries;
       std::erase_if(stay, [&](const auto& t) {
-        return one.count(t.first.substr(1, t.first.rfind(".tmp") - 1)) > 0;
+        return one.count(ProgramOfTemporary(t.first)) > 0;
       });
       ASSERT_FALSE(stay.empty());
       const Holding now = TemporariesIn(folder);
@@ -1819,6 +1819,23 @@ std::map<std::string, std::string> TemporariesOfThisProcess(const std::filesyste
   return found;
 }
 
+// A day of one format, on a stick or a fixed disk, played step by step,
+// each step judged as the day judges it (a failure of the test, with the step).
+struct StepByStepDay {
+  StepByStepDay(const char* format, bool stick)
+      : f(exportday::FormatIndex(format)), stick(stick), day(f, stick) {}
+  bool Play(exportday::Step s) {
+    s.format = f, s.stick = stick;
+    const auto broke = day.Play(s, at++);
+    EXPECT_FALSE(broke.has_value()) << at << ". " << exportday::Describe(s) << ": " << *broke;
+    return !broke;
+  }
+  const int f;
+  const bool stick;
+  exportday::Day day;
+  int at = 0;
+};
+
 // The second working folder's export is cut off once its journal is written
 // (its programs wait under their temporary names); the first working folder,
 // in the same process, exports the order and is cut off too. Its temporaries
@@ -1832,15 +1849,9 @@ TEST(MachineExportSticksTwoWorkingFolders, AnExportWritesNoTemporaryOverAnotherW
     if (stick && !exportday::StickDays()) continue;
     for (const char* format : {"Bottero", "Eagle"}) {
       SCOPED_TRACE(std::string(format) + (stick ? " on a stick" : ""));
-      const int f = exportday::FormatIndex(format);
-      exportday::Day day(f, stick);
-      int at = 0;
-      auto play = [&](exportday::Step s) {
-        s.format = f, s.stick = stick;
-        const auto broke = day.Play(s, at++);
-        EXPECT_FALSE(broke.has_value()) << at << ". " << exportday::Describe(s) << ": " << *broke;
-        return !broke;
-      };
+      StepByStepDay played(format, stick);
+      exportday::Day& day = played.day;
+      auto play = [&](const exportday::Step& s) { return played.Play(s); };
       if (!play(DayStep(Act::Export, 0, 0, 0)) || !play(DayStep(Act::AwayDuringExport, 0, 1, 1, 1)) ||
           !play(DayStep(Act::Back)))
         return;
@@ -1854,11 +1865,53 @@ TEST(MachineExportSticksTwoWorkingFolders, AnExportWritesNoTemporaryOverAnotherW
       }
       if (!play(DayStep(Act::Start, 0, 1))) return;
       for (const auto& [name, bytes] : waiting) {
-        const std::string target = name.substr(1, name.rfind(".tmp") - 1);
+        const std::string target = ProgramOfTemporary(name);
         EXPECT_TRUE(exportday::BytesOf(day.Folder() / target) == bytes) << target << " not the journal's own program";
       }
       if (!play(DayStep(Act::Start, 0, 0)) || !play(DayStep(Act::Export, 0, 0, 2))) return;
       // (Those of the first working folder's export, under the free names it took, went with its journal.)
+      EXPECT_EQ(TemporariesOfThisProcess(day.Folder()).size(), 0u);
+    }
+  }
+  if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
+}
+
+// The second working folder's export of C is cut off before its journal; the
+// first working folder's export of A, in the same process (two computers'
+// processes may share a number too), is cut off once its journal is written,
+// its programs waiting under their temporary names. The second working
+// folder's start cleared its cut-off export by the process's number and
+// removed the other's waiting temporaries with its own: that journal could
+// not put A's programs in place. Each start clears only the temporaries of
+// its own export; the waiting ones stay byte for byte, and their journal puts
+// its own programs in place.
+TEST(MachineExportSticksTwoWorkingFolders, AStartRemovesNoTemporaryOfTheOtherWorkingFoldersWaitingJournal) {
+  using exportday::Act;
+  for (const bool stick : {false, true}) {
+    if (stick && !exportday::StickDays()) continue;
+    for (const char* format : {"Champion", "IVACO"}) {
+      SCOPED_TRACE(std::string(format) + (stick ? " on a stick" : ""));
+      StepByStepDay played(format, stick);
+      const exportday::Day& day = played.day;
+      auto play = [&](const exportday::Step& s) { played.Play(s); };
+      play(DayStep(Act::AwayDuringExport, 2, 1, 3, 1));
+      play(DayStep(Act::Back));
+      const auto cutOff = TemporariesOfThisProcess(day.Folder());
+      play(DayStep(Act::AwayDuringExport, 0, 0, 0, 2));
+      play(DayStep(Act::Back));
+      auto waiting = TemporariesOfThisProcess(day.Folder());
+      for (const auto& [name, bytes] : cutOff) waiting.erase(name);
+      ASSERT_EQ(waiting.size(), 3u);
+      play(DayStep(Act::Start, 0, 1));
+      const auto after = TemporariesOfThisProcess(day.Folder());
+      for (const auto& [name, bytes] : waiting) {
+        EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name << " removed or written over";
+      }
+      play(DayStep(Act::Start, 0, 0));
+      for (const auto& [name, bytes] : waiting) {
+        const std::string program = ProgramOfTemporary(name);
+        EXPECT_TRUE(exportday::BytesOf(day.Folder() / program) == bytes) << program << " not the journal's own";
+      }
       EXPECT_EQ(TemporariesOfThisProcess(day.Folder()).size(), 0u);
     }
   }

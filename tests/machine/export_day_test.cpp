@@ -878,6 +878,7 @@ class Day::Played {
   std::optional<std::string> Play(const Step& s, int step) {
     step_ = step;
     acted_ = false;
+    heldWhenGone_.reset();
     toDo_.reset();
     refused.clear();
     changedAfterRefusal.clear();
@@ -1216,6 +1217,7 @@ class Day::Played {
           owed_.insert(name);
         }
     }
+    if (wentAway) heldWhenGone_ = heldWhenAway;
     wentAway = false;
     // Stopped before its journal, it put nothing in place: what he agreed to
     // have replaced is his still, though a pulled stick cannot be looked at.
@@ -2042,14 +2044,25 @@ class Day::Played {
   // waits to be completed on this stick put there: where that export did not
   // get to write the folder's note, the note names the bytes of the export
   // before at the name, and to every other reader the file was replaced
-  // since that export wrote it.
+  // since that export wrote it. (Told by an export whose folder then went
+  // away: what stood at the name when it went.)
   bool PutThereByTheOthersWaitingExport(const std::string& name, int acting) const {
+    const std::string there = StoodAt(name);
     for (const auto& [mark, l] : late_[1 - acting])
       for (const auto& [written, bytes] : l.fresh)
         if (l.stick == stickIn_ && (written == name || (onStick_ && Folded(written) == Folded(name))) &&
-            BytesAt(Where(), name) == bytes)
+            there == bytes)
           return true;
     return false;
+  }
+  // The bytes at the name: in the folder, or, where the step's export saw it
+  // go away, as it held them then.
+  std::string StoodAt(const std::string& name) const {
+    const std::string there = BytesAt(Where(), name);
+    if (there != "(none)" || !heldWhenGone_ || !AwayNow()) return there;
+    for (const auto& [held, bytes] : *heldWhenGone_)
+      if (held == name || (onStick_ && Folded(held) == Folded(name))) return bytes;
+    return there;
   }
 
   // An outline or index of the set, or a program named after the folder's
@@ -2437,6 +2450,8 @@ class Day::Played {
     int overtakenAt = -1;  // the step of the other working folder's export of the set done since
   };
   std::map<std::string, LateSet> late_[2];       // each working folder's waiting journals, by mark
+  // What the folder held when it went away during this step's export.
+  std::optional<std::map<std::string, std::string>> heldWhenGone_;       // each working folder's waiting journals, by mark
   std::set<std::pair<int, std::string>> overtaken_;  // the sets a journal of was overtaken, by stick
   int waitingSince_[2] = {0, 0};                 // ... the step of the earliest, when the step began
   // Each name on each stick: the exports that wrote it (step, working folder).
@@ -2562,6 +2577,10 @@ const std::vector<sim::Replay> kReplayedDays = {
     // A temporary another export wrote at the name of a waiting journal's
     // own taken for a sign that the earlier set was put back from a backup.
     {11451182, 65, 65},
+    // Judged anew: the index the other working folder's waiting export put
+    // at a name, told as changed by an export whose stick was then pulled,
+    // weighed by what stood there when the stick went, not by the gone folder.
+    {240164172, 40, 40},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1 first, and most
     // others); a journal completed after another working folder's export

@@ -257,6 +257,17 @@ bool TJournalRun::takeAway(const fs::path& path) {
   return false;
 }
 
+// Overtaken, a program of the bytes the journal wrote stands at its name, but
+// not as the very file it put there (shown on no disk that numbers its files
+// anew at each mount), and the export since does not name it as its own: it
+// may be the journal's, or a file of the same bytes another export or a copy
+// brought. Nothing proves it this program's to take away, so it stays, and
+// it is named as such, to be checked before cutting: never as a program kept
+// away from the later set while it stands beside it.
+bool StandsUnprovenBesideTheExportSince(TKin there, bool notedBySince) {
+  return there == TKin::SameBytes && !notedBySince;
+}
+
 // Overtaken: none of the journal's programs goes in beside the set of the
 // export since, and those it put in place before the cut are taken away.
 bool TJournalRun::TakeAwayWhatTheExportSinceOvertook() {
@@ -265,10 +276,13 @@ bool TJournalRun::TakeAwayWhatTheExportSinceOvertook() {
       const fs::path tmp = folder / p.tmp;
       if (const TKin k = KinOf(tmp, p.written); (k == TKin::Ours || k == TKin::SameBytes) && !dropTemporary(tmp))
         return false;
-      if (names.KinAt(folder, p.name, p.written) == TKin::Ours && !NotedAsStanding(heldNote, folder, p.name) &&
-          !takeAway(names.At(folder, p.name)))
-        return false;
-      run.notPlaced.push_back(p.name + "：" + kProgramOvertakenText);
+      const TKin there = names.KinAt(folder, p.name, p.written);
+      const bool noted = NotedAsStanding(heldNote, folder, p.name);
+      if (there == TKin::Ours && !noted && !takeAway(names.At(folder, p.name))) return false;
+      if (StandsUnprovenBesideTheExportSince(there, noted))
+        run.notProven.push_back(p.name);
+      else
+        run.notPlaced.push_back(p.name + "：" + kProgramOvertakenText);
       notPlaced.insert(p.name);
     }
   return true;

@@ -52,7 +52,10 @@ bool TCut_Machine::RunExport(TMachineJob& job, const TExportPlan& plan, const TE
   // Made before the files, so that it goes after them.
   const TExportBegun begun(job, plan.folder);
   if (!Begin(plan.folder, job)) return false;
-  TFileSet files(TLinkRule::Refuse);
+  // Another working folder's export cut off before its programs were put in
+  // place leaves them under the temporary names of its process, which may be
+  // this one's: they wait for its journal.
+  TFileSet files(TLinkRule::Refuse, TTempRule::LeaveOthers);
   if (!write(files) || !Place(files, job, plan.folder, plan.set)) {
     Flags = job.Flags;
     return false;

@@ -229,6 +229,16 @@
 //   → ClearStaging, UnprovenTemporaries
 //     MachineExportRecords.TemporariesOfAnExportKilledBeforeItsJournalWaitForTheirFolderToComeBack
 //     MachineExportRecords.TemporariesNothingHereAccountsForStayAndAreNamed
+//   An export makes each program's temporary file itself, where nothing
+//   stands at its name: one standing there (another working folder's or
+//   computer's export waiting for its journal, of this process or of one
+//   gone here) is neither written over nor removed, and the program goes
+//   under a free name of the same process (".<name>.<n>.tmp<process id>"),
+//   which its journal names and its process tells as this export's.
+//   → OpenFreeTemp
+//     MachineExportSticksTwoWorkingFolders.AnExportWritesNoTemporaryOverAnotherWorkingFoldersWaitingOne
+//     MachineExportRecords.AnExportLeavesTheTemporariesAnotherProcesssJournalWaitsOnAsTheyAre
+//     MachineExportRecords.AnExportStoppedInAFolderWithoutItsNoteLeavesItWithoutOne
 // - A plain file at a name of the set's own pattern ("<order>-<nnn>.gla",
 //   "<stem>_<n>.Sia", "<folder>-<nnn>.Cp!", ...) beside the new set that no
 //   record of this working folder and not the folder's note knows (another
@@ -360,6 +370,14 @@
 //   cannot prove it wrote.
 //   → TheExportSincesOwn, NotedAsStanding, MayBeTheExportSincesProgram
 //     MachineExportRecords.AJournalCompletedAfterTheOtherWorkingFoldersExportNamesWhatThatExportLeft
+//   A program of its own bytes it put in place before the cut that it
+//   cannot show the very file (a stick numbers its files anew at each
+//   mount), and that the note does not name, stays: it is named as a file
+//   this program cannot prove it wrote, to be checked before cutting, never
+//   as kept away from the later set.
+//   → StandsUnprovenBesideTheExportSince
+//     MachineExportSticksTwoWorkingFolders.AnOvertakenJournalNamesTheProgramsItLeavesStandingAsNotProven
+//     SimulatedDay.ExportFolders
 //   Stopped where the disk refuses to take a file away, it names no program
 //   as to be put in place or as in place: what it still has to take away or
 //   remove (the refused file among them) is named as still to remove

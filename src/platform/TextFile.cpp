@@ -197,6 +197,30 @@ std::filesystem::path TempFileOf(const std::filesystem::path& target) {
   return folder / (TempPrefix(target) + std::to_string(::getpid()));
 }
 
+namespace {
+
+// The temporary file of the target at the first of its names that nothing
+// holds, made there exclusively (nothing standing at a name is written over
+// or removed): TempFileOf's name, else ".<name>.<n>.tmp<process id>", which
+// ends as every temporary name of this process does. 0 with `fd` open, or the
+// system's error number (`fd` -1).
+int OpenFreeTemp(const std::filesystem::path& target, std::filesystem::path& tmp, int& fd) {
+  constexpr int kNames = 100;
+  const std::string prefix = TempPrefix(target), pid = std::to_string(::getpid());
+  const std::string stem = prefix.substr(0, prefix.size() - 4);  // without ".tmp"
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  for (int n = 0; n < kNames; ++n) {
+    tmp = folder / (n == 0 ? prefix + pid : stem + "." + std::to_string(n) + ".tmp" + pid);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+}  // namespace
+
 void RemoveStaleTempFiles(const std::filesystem::path& target) {
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
@@ -223,7 +247,7 @@ struct TFileSet::Staged {
   uint64_t size = 0, check = 0;
 };
 
-TFileSet::TFileSet(TLinkRule links) : links_(links) {}
+TFileSet::TFileSet(TLinkRule links, TTempRule temps) : links_(links), temps_(temps) {}
 TFileSet::~TFileSet() { Discard(); }
 
 void TFileSet::Discard() {
@@ -275,16 +299,22 @@ bool TFileSet::Add(const std::filesystem::path& path, std::string_view bytes) {
       return Fail(WriteFailureText(path, true, kFileReadOnlyText));
   }
 
-  RemoveStaleTempFiles(f.target);
-  f.tmp = TempFileOf(f.target);
-  // A temporary file of this process that an earlier save left at the name
-  // and that the disk does not let go (mounted read-only since) makes the
-  // open below fail as "exists": why it could not go is the reason to tell.
-  const int kept = ::unlink(f.tmp.c_str()) != 0 && errno != ENOENT ? errno : 0;
-  int fd = ::open(f.tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    const int err = errno;
-    return notSaved(err == EEXIST && kept != 0 ? kept : err);
+  int fd = -1;
+  if (temps_ == TTempRule::LeaveOthers) {
+    const int err = OpenFreeTemp(f.target, f.tmp, fd);
+    if (fd < 0) return notSaved(err);
+  } else {
+    RemoveStaleTempFiles(f.target);
+    f.tmp = TempFileOf(f.target);
+    // A temporary file of this process that an earlier save left at the name
+    // and that the disk does not let go (mounted read-only since) makes the
+    // open below fail as "exists": why it could not go is the reason to tell.
+    const int kept = ::unlink(f.tmp.c_str()) != 0 && errno != ENOENT ? errno : 0;
+    fd = ::open(f.tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      const int err = errno;
+      return notSaved(err == EEXIST && kept != 0 ? kept : err);
+    }
   }
   auto abandon = [&](int err) {
     if (fd >= 0) ::close(fd);

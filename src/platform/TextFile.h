@@ -59,9 +59,22 @@ enum class TLinkRule {
   Refuse,
 };
 
+// Whose temporary file may stand at the temporary name of a file of a set.
+enum class TTempRule {
+  // The file's own saves': one a killed save left goes before the file is
+  // written again.
+  ClearStale,
+  // A folder several writers put files of the same names into (a machine's
+  // folder two working folders export into, whatever computer or process):
+  // one standing there may be another's, waiting to be put in place. It is
+  // left as it is, and the file is written under a free name of the same
+  // process (".<name>.<n>.tmp<process id>").
+  LeaveOthers,
+};
+
 class TFileSet {
  public:
-  explicit TFileSet(TLinkRule links = TLinkRule::Follow);
+  explicit TFileSet(TLinkRule links = TLinkRule::Follow, TTempRule temps = TTempRule::ClearStale);
   ~TFileSet();
   TFileSet(const TFileSet&) = delete;
   TFileSet& operator=(const TFileSet&) = delete;
@@ -102,6 +115,7 @@ class TFileSet {
   std::string error_;
   bool failed_ = false;
   TLinkRule links_;
+  TTempRule temps_;
 };
 
 // Puts a file written under its temporary name in place of its target: a

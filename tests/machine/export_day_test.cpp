@@ -1929,6 +1929,10 @@ class Day::Played {
           toldHisSince_.insert(Known(line.substr(0, colon))), toldStanding_.insert(Known(line.substr(0, colon)));
         else if (colon != std::string::npos && line.substr(colon + 3) == kProgramOvertakenText)
           toldOvertaken_.insert(Known(line.substr(0, colon)));
+      // ... or, where it stands and the journal cannot show it its own, as a
+      // file this program cannot prove it wrote.
+      for (const std::string& name : NamesListedAfter(m.text, kProgramsNotProvenText))
+        if (ACompletedJournalWrote(name)) toldOvertaken_.insert(Known(name));
       // ... and one an export stopped at, as a file that stands at its name.
       const std::vector<std::string> lines = SplitLines(m.text);
       const std::string notSaved = "文件没有保存，原有的文件保留不变：";
@@ -1943,6 +1947,18 @@ class Day::Played {
       }
     }
     services_.Clear();
+  }
+  // A journal completed at this step (its mark gone from its working
+  // folder's records) was to put a program at the name.
+  bool ACompletedJournalWrote(const std::string& name) const {
+    for (int w = 0; w < 2; ++w) {
+      const std::vector<std::string> marks = JournalMarksIn(job_[w].RecordFolder);
+      for (const auto& [mark, l] : late_[w])
+        if (std::find(marks.begin(), marks.end(), mark) == marks.end() &&
+            std::any_of(l.fresh.begin(), l.fresh.end(), [&](const auto& f) { return Known(f.first) == Known(name); }))
+          return true;
+    }
+    return false;
   }
   bool NamedSince(const std::string& name, int step) const {
     auto it = named_.find(name);
@@ -2568,14 +2584,16 @@ const std::vector<sim::Replay> kReplayedDays = {
     {888448384, 83, 83},
     // Judged anew: what a journal overtaken by the other working folder's
     // journal of the set, completed at a start or ahead of an export of
-    // another set, left standing unnoted (Eagle's index, Bottero's outlines).
+    // another set, left standing unnoted (Eagle's index, Bottero's outlines);
+    // that journal told them as kept away from the later set while they stood.
     {527180504, 64, 64}, {351952193, 62, 62},
     // Judged anew: Bottero's outlines an export cut off put in place known
     // by what it wrote, not by the foresight (the other working folder told
     // one of them as changed, as any file its waiting export put there).
     {221252434, 87, 87},
     // A temporary another export wrote at the name of a waiting journal's
-    // own taken for a sign that the earlier set was put back from a backup.
+    // own taken for a sign that the earlier set was put back from a backup;
+    // it was written over the waiting one.
     {11451182, 65, 65},
     // Judged anew: the index the other working folder's waiting export put
     // at a name, told as changed by an export whose stick was then pulled,

@@ -279,6 +279,45 @@ TEST(MachineExportRecords, AnotherWorkingFoldersLaterProgramIsNotToldAsChanged) 
   EXPECT_EQ(AllMessages(services), RemovedMessage({name}) + "\n");
 }
 
+// The temporary files, with their bytes, in the folder.
+Holding TemporariesIn(const fs::path& folder) {
+  Holding held;
+  for (const std::string& name : test::FolderNames(folder))
+    if (IsTemporary(name)) held[name] = ReadFileBytes(folder / name).value_or("?");
+  return held;
+}
+
+// Another computer's export (another process, gone here) into the folder,
+// cut off once its journal was written: its programs wait under their
+// temporary names. This working folder's export of the order took those of
+// the names it writes for a killed save's and removed them, and the other
+// journal's programs were lost. They stay as they are, named as temporary
+// files this working folder cannot account for; the other journal, overtaken,
+// takes them away and leaves the later set whole.
+TEST(MachineExportRecords, AnExportLeavesTheTemporariesAnotherProcesssJournalWaitsOnAsTheyAre) {
+  Orders orders;
+  const Format f = Formats()[0];  // IVACO
+  test::TempFolder tmp;
+  TMachineJob first = orders.JobRecordedIn(tmp / "first"), second = orders.JobRecordedIn(tmp / "second");
+  const fs::path folder = tmp / "set";
+  FakeServices services;
+  TCut_Machine writer(services);
+  // Step 1 gives the folder its note, step 2 puts the journal in place.
+  EXPECT_EQ(ExportKilledAt(3, f, writer, folder, &orders.three[0], second, 0), 77);
+  const Holding waiting = TemporariesIn(folder);
+  ASSERT_EQ(waiting.size(), 3u);
+  ASSERT_TRUE(waiting.count("." + f.program("A", 1) + waiting.begin()->first.substr(waiting.begin()->first.rfind(".tmp"))));
+  int counter = 0;
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, first, counter)) << services.LastMessage();
+  EXPECT_EQ(TemporariesIn(folder), waiting);
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : waiting) names.push_back(name);
+  EXPECT_EQ(AllMessages(services), UnprovenTemporariesText(folder.string(), names) + "\n");
+  CompleteInterruptedExports(second.RecordFolder);
+  EXPECT_EQ(HoldingOf(folder), Fresh(f, tmp / "fresh", "A", &orders.one, first, 0));
+  EXPECT_EQ(TemporariesIn(folder), Holding{});
+}
+
 // An export killed at every step that changes the folder (each file put in
 // place, each removed, the journal and the record): after the next start the
 // folder holds the old set whole or the new one whole, and the export after it
@@ -1059,7 +1098,10 @@ TEST(MachineExportRecords, AnExportStoppedInAFolderWithoutItsNoteLeavesItWithout
            const std::vector<std::string>&) {
          EXPECT_EQ(ExportKilledAt(2, f, w, folder, &orders.one, job, counter), 77);
          EXPECT_TRUE(fs::exists(folder / kExportFolderNoteName)) << "killed before the note was given";
-         EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
+         // (The temporary file of a process long gone, where the fixture put one, is named.)
+         const std::string old = "." + f.program("A", 1) + ".tmp4194999";
+         EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder),
+                   fs::exists(folder / old) ? UnprovenTemporariesText(folder.string(), {old}) : "");
        }},
   };
   const Format f = KindsOfSets().front();
@@ -1089,7 +1131,16 @@ TEST(MachineExportRecords, AnExportStoppedInAFolderWithoutItsNoteLeavesItWithout
       services.Clear();
       ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
       EXPECT_EQ(HoldingOf(folder), newSet);
-      EXPECT_EQ(AllMessages(services), RemovedMessage(gone) + "\n");
+      // A temporary file nothing of this working folder accounts for may be
+      // another computer's export waiting for its journal: it is named, and
+      // stays as it was.
+      EXPECT_EQ(AllMessages(services),
+                RemovedMessage(gone) + "\n" +
+                    (leftover ? UnprovenTemporariesText(folder.string(), {old.filename().string()}) + "\n" : ""));
+      if (leftover) {
+        EXPECT_EQ(ReadFileBytes(old), std::optional<std::string>("left"));
+        fs::remove(old);
+      }
       ExpectNothingLeftOver(folder, job.RecordFolder);
     }
   }

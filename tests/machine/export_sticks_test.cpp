@@ -1807,6 +1807,101 @@ TEST(MachineExportSticksTwoWorkingFolders, AnotherExportsTemporaryAtTheNameOfOne
   if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
 }
 
+// The temporary files standing in the folder under this process's names.
+std::map<std::string, std::string> TemporariesOfThisProcess(const std::filesystem::path& folder) {
+  const std::string tail = ".tmp" + std::to_string(::getpid());
+  std::map<std::string, std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+      found[name] = exportday::BytesOf(entry.path());
+  }
+  return found;
+}
+
+// The second working folder's export is cut off once its journal is written
+// (its programs wait under their temporary names); the first working folder,
+// in the same process, exports the order and is cut off too. Its temporaries
+// took the same names and the waiting ones were written over: the second
+// journal then put the first one's bytes in place as its own. Each waiting
+// temporary stays as it was written, each journal puts its own program in
+// place, and the later export's set is the one the folder ends with.
+TEST(MachineExportSticksTwoWorkingFolders, AnExportWritesNoTemporaryOverAnotherWorkingFoldersWaitingOne) {
+  using exportday::Act;
+  for (const bool stick : {false, true}) {
+    if (stick && !exportday::StickDays()) continue;
+    for (const char* format : {"Bottero", "Eagle"}) {
+      SCOPED_TRACE(std::string(format) + (stick ? " on a stick" : ""));
+      const int f = exportday::FormatIndex(format);
+      exportday::Day day(f, stick);
+      int at = 0;
+      auto play = [&](exportday::Step s) {
+        s.format = f, s.stick = stick;
+        const auto broke = day.Play(s, at++);
+        EXPECT_FALSE(broke.has_value()) << at << ". " << exportday::Describe(s) << ": " << *broke;
+        return !broke;
+      };
+      if (!play(DayStep(Act::Export, 0, 0, 0)) || !play(DayStep(Act::AwayDuringExport, 0, 1, 1, 1)) ||
+          !play(DayStep(Act::Back)))
+        return;
+      const auto waiting = TemporariesOfThisProcess(day.Folder());
+      ASSERT_FALSE(waiting.empty());
+      if (!play(DayStep(Act::AwayDuringExport, 0, 0, 2, 1)) || !play(DayStep(Act::Back))) return;
+      const auto both = TemporariesOfThisProcess(day.Folder());
+      for (const auto& [name, bytes] : waiting) {
+        ASSERT_TRUE(both.count(name)) << name;
+        EXPECT_TRUE(both.at(name) == bytes) << name << " written over";
+      }
+      if (!play(DayStep(Act::Start, 0, 1))) return;
+      for (const auto& [name, bytes] : waiting) {
+        const std::string target = name.substr(1, name.rfind(".tmp") - 1);
+        EXPECT_TRUE(exportday::BytesOf(day.Folder() / target) == bytes) << target << " not the journal's own program";
+      }
+      if (!play(DayStep(Act::Start, 0, 0)) || !play(DayStep(Act::Export, 0, 0, 2))) return;
+      // (Those of the first working folder's export, under the free names it took, went with its journal.)
+      EXPECT_EQ(TemporariesOfThisProcess(day.Folder()).size(), 0u);
+    }
+  }
+  if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
+}
+
+// Found by the export day (seed 527180504): the first working folder's
+// export of A is cut off on the stick, the second's of B killed once it has
+// put B's programs in place on a spare copied whole from it; back on the
+// first stick, then the spare, the first working folder's journal completes
+// and overtakes the second's. That journal cannot show the programs it put
+// in place its own (the stick numbers its files anew at each mount), so they
+// stand: its message named them as kept away from the later set. They are
+// named as files this program cannot prove it wrote, to be checked.
+TEST(MachineExportSticksTwoWorkingFolders, AnOvertakenJournalNamesTheProgramsItLeavesStandingAsNotProven) {
+  if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
+  using exportday::Act;
+  const int f = exportday::FormatIndex("Eagle");
+  exportday::Day day(f, true);
+  const std::vector<exportday::Step> steps = {
+      DayStep(Act::AwayDuringExport, 0, 0, 2, 3), DayStep(Act::OtherStick, 0, 0, 0, 3),
+      DayStep(Act::OtherStick, 0, 0, 0, 8),       DayStep(Act::ExportKilled, 1, 1, 3, 4),
+      DayStep(Act::OtherStick, 0, 0, 0, 1),       DayStep(Act::OtherStick, 0, 0, 0, 1),
+      DayStep(Act::Start, 0, 0)};
+  for (size_t i = 0; i < steps.size(); ++i) {
+    exportday::Step s = steps[i];
+    s.format = f, s.stick = true;
+    const auto broke = day.Play(s, static_cast<int>(i));
+    ASSERT_FALSE(broke.has_value()) << i + 1 << ". " << exportday::Describe(s) << ": " << *broke;
+  }
+  exportday::Step start = DayStep(Act::Start, 0, 1);
+  start.format = f, start.stick = true;
+  const auto broke = day.Play(start, static_cast<int>(steps.size()));
+  ASSERT_FALSE(broke.has_value()) << *broke;
+  const std::string told = day.Messages();
+  const std::vector<std::string> notProven = NamesListedAfter(told, kProgramsNotProvenText);
+  for (const char* name : {"B.Cp~", "set-001.Cp!"}) {
+    ASSERT_TRUE(std::filesystem::exists(day.Folder() / name)) << name;
+    EXPECT_EQ(told.find(std::string(name) + "：" + kProgramOvertakenText), std::string::npos) << told;
+    EXPECT_EQ(std::count(notProven.begin(), notProven.end(), name), 1) << told;
+  }
+}
+
 // An export cut off before its journal on a stick (its temporary files left
 // in the folder, its note of them kept); the table's controller deletes the
 // folder's note; the next export of the order left one of those temporary

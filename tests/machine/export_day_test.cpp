@@ -1814,10 +1814,16 @@ class Day::Played {
         fs::create_directories(folder_, ec);
       }
       for (const auto& [name, bytes] : back) EXPECT_TRUE(WriteFileAtomic(folder / name, bytes)) << name;
-      // What went is gone for everyone; what came back is a copy.
+      // What went is gone for everyone; what came back is a copy. (On a
+      // stick, under the name the folder listed, in whatever case.)
+      const auto cameBack = [&](const std::string& name) -> const std::string* {
+        for (const auto& [listed, bytes] : back)
+          if (listed == name || (onStick_ && Folded(listed) == Folded(name))) return &bytes;
+        return nullptr;
+      };
       for (auto* his : {&operator_, &agreedPending_})
         for (auto it = his->begin(); it != his->end();)
-          if (!back.count(it->first) || back.at(it->first) != it->second) {
+          if (const std::string* bytes = cameBack(it->first); !bytes || *bytes != it->second) {
             changed_[it->first] = step_;
             it = his->erase(it);
           } else {
@@ -1825,7 +1831,7 @@ class Day::Played {
           }
       for (const auto& [set, names] : names_)
         for (const std::string& name : names) {
-          if (back.count(name)) renewed_.insert(name);
+          if (cameBack(name)) renewed_.insert(name);
           else if (!Listed(folder, name)) changed_[name] = step_;
         }
     }
@@ -2599,6 +2605,10 @@ const std::vector<sim::Replay> kReplayedDays = {
     // at a name, told as changed by an export whose stick was then pulled,
     // weighed by what stood there when the stick went, not by the gone folder.
     {240164172, 40, 40},
+    // Judged anew: the operator's edited index, copied back under the name
+    // the stick listed (the other letter case) when the stick was formatted
+    // and refilled, is his still.
+    {73378290, 108, 108},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1 first, and most
     // others); a journal completed after another working folder's export

@@ -9,7 +9,9 @@
 
 #include "common/UsbStick.h"
 #include "machine/ExportDay.h"
+#include "machine/ExportRecords.h"
 #include "machine/ExportTestKit.h"
+#include "platform/TextFile.h"
 
 namespace vetrix {
 namespace {
@@ -33,6 +35,38 @@ TEST(MachineExportLateJournals, DISABLED_AJournalCompletedAfterAnotherExportAndT
     for (const char* format : {"IVACO", "N-numbered NC", "Champion", "Bottero", "Eagle", "CATCH", "MorningSun"}) {
       SCOPED_TRACE(std::string(format) + (stick ? " on a stick" : ""));
       TellingOfADay(format, stick, day);
+    }
+  }
+}
+
+// The second working folder exports order A's three sheets, then its two,
+// cut off once its journal is written; the first one exports A's one sheet,
+// which removes the second's earlier programs 2 and 3; the note deleted;
+// the second one's start. Each program its journal tells as standing at its
+// name (put back from before the export) stands there.
+// DISABLED: not mended yet (the journal tells program 2, removed by the
+// first working folder's export, as put back from a backup and kept).
+TEST(MachineExportLateJournals, DISABLED_AJournalCompletedAfterAnotherExportTellsAsStandingOnlyWhatStands) {
+  const std::vector<exportday::Step> day = {DayStep(Act::Export, 0, 1, 0), DayStep(Act::ExportKilled, 0, 1, 1, 3),
+                                            DayStep(Act::Export, 0, 0, 2), DayStep(Act::NoteRemoved, 0, 0, 0, 1),
+                                            DayStep(Act::Start, 1, 1)};
+  for (const bool stick : {false, true}) {
+    if (stick && !exportday::StickDays()) continue;
+    for (const char* format : {"IVACO", "N-numbered NC", "Champion", "Eagle", "CATCH", "MorningSun"}) {
+      SCOPED_TRACE(std::string(format) + (stick ? " on a stick" : ""));
+      const int f = exportday::FormatIndex(format);
+      exportday::Day played(f, stick);
+      for (size_t i = 0; i < day.size(); ++i) {
+        exportday::Step step = day[i];
+        step.format = f, step.stick = stick;
+        played.Play(step, static_cast<int>(i));
+      }
+      const std::string told = played.Messages();
+      const std::string restored = std::string("：") + kProgramRestoredText;
+      for (const std::string& line : SplitLines(told))
+        if (const size_t at = line.find(restored); at != std::string::npos && at + restored.size() == line.size())
+          EXPECT_TRUE(fs::exists(played.Folder() / line.substr(0, at)))
+              << line.substr(0, at) << " told as standing, where nothing stands:\n" << told;
     }
   }
 }

@@ -2609,6 +2609,9 @@ const std::vector<sim::Replay> kReplayedDays = {
     // the stick listed (the other letter case) when the stick was formatted
     // and refilled, is his still.
     {73378290, 108, 108},
+    // A journal completed late removing the later export's program, which
+    // the folder's note names in the other letter case.
+    {591292360, 97, 97},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1 first, and most
     // others); a journal completed after another working folder's export

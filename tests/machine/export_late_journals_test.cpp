@@ -71,5 +71,27 @@ TEST(MachineExportLateJournals, DISABLED_AJournalCompletedAfterAnotherExportTell
   }
 }
 
+// On a stick (whose disk takes a name in either letter case for one file):
+// order "a" exported, then "A" with its folder pulled before its removals,
+// the stick back; the second working folder exports "A" (the earlier
+// programs written anew, of the same bytes, its note naming them as "A-...");
+// the first one's start completes its journal. The journal removes none of
+// the second one's programs, which its note names in the other case.
+TEST(MachineExportLateJournals, AJournalCompletedLateRemovesNoProgramTheLaterNoteNamesInAnotherCase) {
+  if (!exportday::StickDays()) GTEST_SKIP() << "no exFAT stick here";
+  auto step = [](Act act, int work, int result, int k, bool otherCase) {
+    exportday::Step s = DayStep(act, 0, work, result, k);
+    s.otherCase = otherCase;
+    return s;
+  };
+  const std::vector<exportday::Step> day = {step(Act::Export, 0, 1, 8, true), step(Act::AwayDuringExport, 0, 3, 4, false),
+                                            step(Act::Back, 0, 2, 8, true), step(Act::Export, 1, 1, 6, false),
+                                            step(Act::Start, 0, 3, 8, false)};
+  for (const char* format : {"IVACO", "N-numbered NC", "Champion", "Bottero", "Eagle", "CATCH", "MorningSun"}) {
+    SCOPED_TRACE(format);
+    TellingOfADay(format, true, day);
+  }
+}
+
 }  // namespace
 }  // namespace vetrix

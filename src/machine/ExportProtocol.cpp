@@ -54,8 +54,9 @@ bool TCut_Machine::RunExport(TMachineJob& job, const TExportPlan& plan, const TE
   if (!Begin(plan.folder, job)) return false;
   // Another working folder's export cut off before its programs were put in
   // place leaves them under the temporary names of its process, which may be
-  // this one's: they wait for its journal.
-  TFileSet files(TLinkRule::Refuse, TTempRule::LeaveOthers);
+  // this one's: they wait for its journal. (An export that keeps records
+  // clears its own through its notes; one without has only the savers' way.)
+  TFileSet files(TLinkRule::Refuse, job.RecordFolder.empty() ? TTempRule::ClearStale : TTempRule::LeaveOthers);
   if (!write(files) || !Place(files, job, plan.folder, plan.set)) {
     Flags = job.Flags;
     return false;

@@ -559,11 +559,25 @@ void NoteWhatIsHeld(const fs::path& folder) {
 fs::path awayFrom, awayTo;
 int awayAt = 0, awaySteps = 0;
 bool awayAtRemovals = false;
+// A temporary of this process for the file: ".<name>.tmp<process>", or
+// ".<name>.<n>.tmp<process>" where another export's temporary held the first.
+bool OwnTemporaryBeside(const fs::path& file) {
+  const std::string stem = "." + file.filename().string(), tail = ".tmp" + std::to_string(::getpid());
+  struct stat st {};
+  if (::lstat((file.parent_path() / (stem + tail)).c_str(), &st) == 0) return true;
+  for (const std::string& name : test::FolderNames(file.parent_path())) {
+    if (name.size() <= stem.size() + 1 + tail.size() || name.compare(0, stem.size() + 1, stem + ".") != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+      continue;
+    const std::string n = name.substr(stem.size() + 1, name.size() - tail.size() - stem.size() - 1);
+    if (n.find_first_not_of("0123456789") == std::string::npos) return true;
+  }
+  return false;
+}
 bool AwayCounts(const fs::path& file) {
   struct stat st {};
-  const fs::path temporary = file.parent_path() / ("." + file.filename().string() + ".tmp" + std::to_string(::getpid()));
   return !awayAtRemovals || (file.parent_path() == awayFrom && ::lstat(file.c_str(), &st) == 0 &&
-                             S_ISREG(st.st_mode) && ::lstat(temporary.c_str(), &st) != 0);
+                             S_ISREG(st.st_mode) && !OwnTemporaryBeside(file));
 }
 void AwayAtTheChosenStep(const fs::path& file) {
   if (AwayCounts(file) && ++awaySteps == awayAt) {
@@ -605,11 +619,20 @@ bool SetImmutable(const fs::path& file, bool on) {
 // name beside it, of whichever process (a journal of an export killed
 // places the temporaries of the process that wrote them): a removal.
 bool IsRemoval(const fs::path& file) {
-  const std::string stem = "." + file.filename().string() + ".tmp";
-  for (const std::string& name : test::FolderNames(file.parent_path()))
-    if (name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
-        name.find_first_not_of("0123456789", stem.size()) == std::string::npos)
-      return false;
+  const std::string stem = "." + file.filename().string() + ".";
+  auto digitsFrom = [](const std::string& t, size_t at) {
+    return at < t.size() && t.find_first_not_of("0123456789", at) == std::string::npos;
+  };
+  for (const std::string& name : test::FolderNames(file.parent_path())) {
+    if (name.compare(0, stem.size(), stem) != 0) continue;
+    // ".<name>.tmp<process>", or ".<name>.<n>.tmp<process>" where another
+    // export's temporary held the first.
+    size_t at = stem.size();
+    if (const size_t dot = name.find('.', at); dot != std::string::npos && dot > at &&
+                                               name.find_first_not_of("0123456789", at) == dot)
+      at = dot + 1;
+    if (name.compare(at, 3, "tmp") == 0 && digitsFrom(name, at + 3)) return false;
+  }
   return true;
 }
 
@@ -2676,6 +2699,10 @@ TEST(SimulatedDay, ExportFolders) { PlayExportDays("SimulatedDay.ExportFolders",
 // folder's set (21 day 39, 22 day 24: its earlier program told as changed).
 const std::vector<sim::Replay> kReplayedDaysNamedAfterTheOrder = {
     {21, 1, 1}, {21, 39, 39}, {22, 24, 24},
+    // Judged anew: a program put in place under a temporary of the form
+    // ".<name>.<n>.tmp<process>" (another export's temporary held the first)
+    // is no removal where the disk refuses the change.
+    {462044912, 81, 81},
 };
 
 TEST(SimulatedDay, ExportFoldersNamedAfterTheOrder) {

@@ -2496,7 +2496,7 @@ class Day::Played {
   };
   std::map<std::string, LateSet> late_[2];       // each working folder's waiting journals, by mark
   // What the folder held when it went away during this step's export.
-  std::optional<std::map<std::string, std::string>> heldWhenGone_;       // each working folder's waiting journals, by mark
+  std::optional<std::map<std::string, std::string>> heldWhenGone_;
   std::set<std::pair<int, std::string>> overtaken_;  // the sets a journal of was overtaken, by stick
   int waitingSince_[2] = {0, 0};                 // ... the step of the earliest, when the step began
   // Each name on each stick: the exports that wrote it (step, working folder).

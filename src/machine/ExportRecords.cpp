@@ -373,6 +373,9 @@
 //     MachineExportSticksTwoWorkingFolders.APulledExportElsewhereLeavesNothingUnnamedNorItsProgramsBesideTheLaterSet
 //     MachineExportSticksTwoWorkingFolders.ALateJournalRemovesNoProgramOfTheExportThatOvertookIt
 //     SimulatedDay.ExportFolders
+//   On a stick the note may name such a program in the other letter case.
+//   → NotedAsStanding
+//     MachineExportLateJournals.AJournalCompletedLateRemovesNoProgramTheLaterNoteNamesInAnotherCase
 //   Only what the note names as standing at a name is left to the export
 //   since: anything else standing where the journal was to remove an earlier
 //   program, or where it found one changed, that export may not have known
@@ -1382,14 +1385,17 @@ bool AnotherFolderAtThePath(const fs::path& recordFolder, const TJournal& j) {
 
 // What stands at the name in the folder is a program the folder's note names
 // with exactly those bytes (another working folder's or computer's later
-// export wrote it): no file the operator changed.
+// export wrote it): no file the operator changed. On a disk that ignores
+// letter case the note may name it in the other case (that export's order
+// typed so).
 bool NotedAsStanding(const std::optional<TFolderNote>& note, const fs::path& folder, const std::string& name) {
   if (!note) return false;
   const auto standing = StandingFile(folder / name, name);
   if (!standing) return false;
+  const TNames names = NamesIn(folder);
   for (const TSetRecord& s : note->sets)
     for (const TWrittenFile& n : s.files)
-      if (n.name == name && n.size == standing->size && n.check == standing->check) return true;
+      if (names.Same(n.name, name) && n.size == standing->size && n.check == standing->check) return true;
   return false;
 }
 

@@ -881,6 +881,7 @@ class Day::Played {
   std::optional<std::string> Play(const Step& s, int step) {
     step_ = step;
     acted_ = false;
+    heldWhenGone_.reset();
     toDo_.reset();
     refused.clear();
     changedAfterRefusal.clear();
@@ -1220,6 +1221,7 @@ class Day::Played {
           owed_.insert(name);
         }
     }
+    if (wentAway) heldWhenGone_ = heldWhenAway;
     wentAway = false;
     // Stopped before its journal, it put nothing in place: what he agreed to
     // have replaced is his still, though a pulled stick cannot be looked at.
@@ -1858,10 +1860,16 @@ class Day::Played {
         fs::create_directories(folder_, ec);
       }
       for (const auto& [name, bytes] : back) EXPECT_TRUE(WriteFileAtomic(folder / name, bytes)) << name;
-      // What went is gone for everyone; what came back is a copy.
+      // What went is gone for everyone; what came back is a copy. (On a
+      // stick, under the name the folder listed, in whatever case.)
+      const auto cameBack = [&](const std::string& name) -> const std::string* {
+        for (const auto& [listed, bytes] : back)
+          if (listed == name || (onStick_ && Folded(listed) == Folded(name))) return &bytes;
+        return nullptr;
+      };
       for (auto* his : {&operator_, &agreedPending_})
         for (auto it = his->begin(); it != his->end();)
-          if (!back.count(it->first) || back.at(it->first) != it->second) {
+          if (const std::string* bytes = cameBack(it->first); !bytes || *bytes != it->second) {
             changed_[it->first] = step_;
             it = his->erase(it);
           } else {
@@ -1869,7 +1877,7 @@ class Day::Played {
           }
       for (const auto& [set, names] : names_)
         for (const std::string& name : names) {
-          if (back.count(name)) renewed_.insert(name);
+          if (cameBack(name)) renewed_.insert(name);
           else if (!Listed(folder, name)) changed_[name] = step_;
         }
     }
@@ -2104,14 +2112,25 @@ class Day::Played {
   // waits to be completed on this stick put there: where that export did not
   // get to write the folder's note, the note names the bytes of the export
   // before at the name, and to every other reader the file was replaced
-  // since that export wrote it.
+  // since that export wrote it. (Told by an export whose folder then went
+  // away: what stood at the name when it went.)
   bool PutThereByTheOthersWaitingExport(const std::string& name, int acting) const {
+    const std::string there = StoodAt(name);
     for (const auto& [mark, l] : late_[1 - acting])
       for (const auto& [written, bytes] : l.fresh)
         if (l.stick == stickIn_ && (written == name || (onStick_ && Folded(written) == Folded(name))) &&
-            BytesAt(Where(), name) == bytes)
+            there == bytes)
           return true;
     return false;
+  }
+  // The bytes at the name: in the folder, or, where the step's export saw it
+  // go away, as it held them then.
+  std::string StoodAt(const std::string& name) const {
+    const std::string there = BytesAt(Where(), name);
+    if (there != "(none)" || !heldWhenGone_ || !AwayNow()) return there;
+    for (const auto& [held, bytes] : *heldWhenGone_)
+      if (held == name || (onStick_ && Folded(held) == Folded(name))) return bytes;
+    return there;
   }
 
   // An outline or index of the set, or a program named after the folder's
@@ -2500,6 +2519,8 @@ class Day::Played {
     int overtakenAt = -1;  // the step of the other working folder's export of the set done since
   };
   std::map<std::string, LateSet> late_[2];       // each working folder's waiting journals, by mark
+  // What the folder held when it went away during this step's export.
+  std::optional<std::map<std::string, std::string>> heldWhenGone_;
   std::set<std::pair<int, std::string>> overtaken_;  // the sets a journal of was overtaken, by stick
   int waitingSince_[2] = {0, 0};                 // ... the step of the earliest, when the step began
   // Each name on each stick: the exports that wrote it (step, working folder).
@@ -2651,6 +2672,17 @@ const std::vector<sim::Replay> kReplayedDays = {
     // An export stopped part-way by its folder going away, the earlier
     // set-002.Cp! of the other working folder's cut-off export beside it.
     {513553497, 129, 129},
+    // Judged anew: the index the other working folder's waiting export put
+    // at a name, told as changed by an export whose stick was then pulled,
+    // weighed by what stood there when the stick went, not by the gone folder.
+    {240164172, 40, 40},
+    // Judged anew: the operator's edited index, copied back under the name
+    // the stick listed (the other letter case) when the stick was formatted
+    // and refilled, is his still.
+    {73378290, 108, 108},
+    // A journal completed late removing the later export's program, which
+    // the folder's note names in the other letter case.
+    {591292360, 97, 97},
     // The days above catch these too: a file of the set's pattern unknown to
     // every record passed over in silence (46001 day 1 first, and most
     // others); a journal completed after another working folder's export
@@ -2715,6 +2747,10 @@ TEST(SimulatedDay, ExportFolders) { PlayExportDays("SimulatedDay.ExportFolders",
 // folder's set (21 day 39, 22 day 24: its earlier program told as changed).
 const std::vector<sim::Replay> kReplayedDaysNamedAfterTheOrder = {
     {21, 1, 1}, {21, 39, 39}, {22, 24, 24},
+    // Judged anew: a program put in place under a temporary of the form
+    // ".<name>.<n>.tmp<process>" (another export's temporary held the first)
+    // is no removal where the disk refuses the change.
+    {462044912, 81, 81},
 };
 
 TEST(SimulatedDay, ExportFoldersNamedAfterTheOrder) {

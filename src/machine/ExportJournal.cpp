@@ -75,6 +75,20 @@ bool Overtaken(const TJournal& j, const std::optional<TFolderNote>& held, const 
   });
 }
 
+// No note showing it (the note gone), another export of the set since shows
+// only in the folder: at two or more of the names the journal was to write stand
+// files it did not write that were not there when its export began. One
+// such name may be the operator's save, and the rest of the set still goes
+// in beside it; several at once are taken as a set written since, whoever
+// wrote it, and none of the journal's programs goes in beside them.
+bool AnotherSetAtItsNames(const TJournal& j, const fs::path& folder, const TNames& names) {
+  const auto since = std::count_if(j.places.begin(), j.places.end(), [&](const TPlace& p) {
+    return names.KinAt(folder, p.name, p.written) == TKin::Other &&
+           !StillAsBefore(names.At(folder, p.name), p.before);
+  });
+  return since >= 2;
+}
+
 // The earlier set put back after the export was cut off (a backup copied
 // in): a program it had put in place holds the bytes that stood at its name
 // when it began again, its temporary gone (a temporary of other bytes at its
@@ -160,6 +174,9 @@ struct TJournalRun {
   std::optional<TFolderNote> heldNote;
   TNames names;
   bool overtaken = false;
+  // ... shown by the files at the journal's names alone, no note naming that
+  // export: nothing tells who wrote them.
+  bool seenInTheFolderOnly = false;
   bool restored = false;
   std::set<std::string> notPlaced;
   std::optional<TSetRecord> standing;
@@ -208,6 +225,8 @@ void TJournalRun::LookAtTheFolder() {
   // put in place before it was cut off; what else stands there that export
   // removed or named.
   overtaken = !live && Overtaken(j, heldNote, names);
+  seenInTheFolderOnly = !live && !overtaken && AnotherSetAtItsNames(j, folder, names);
+  overtaken = overtaken || seenInTheFolderOnly;
   run.overtaken = overtaken;
 }
 
@@ -263,9 +282,11 @@ bool TJournalRun::takeAway(const fs::path& path) {
 // may be the journal's, or a file of the same bytes another export or a copy
 // brought. Nothing proves it this program's to take away, so it stays, and
 // it is named as such, to be checked before cutting: never as a program kept
-// away from the later set while it stands beside it.
-bool StandsUnprovenBesideTheExportSince(TKin there, bool notedBySince) {
-  return there == TKin::SameBytes && !notedBySince;
+// away from the later set while it stands beside it. So too any other bytes
+// at its name where only the folder shows the export since: nothing tells
+// whose they are.
+bool StandsUnprovenBesideTheExportSince(TKin there, bool notedBySince, bool seenInTheFolderOnly) {
+  return (there == TKin::SameBytes && !notedBySince) || (there == TKin::Other && seenInTheFolderOnly);
 }
 
 // Overtaken: none of the journal's programs goes in beside the set of the
@@ -279,10 +300,11 @@ bool TJournalRun::TakeAwayWhatTheExportSinceOvertook() {
       const TKin there = names.KinAt(folder, p.name, p.written);
       const bool noted = NotedAsStanding(heldNote, folder, p.name);
       if (there == TKin::Ours && !noted && !takeAway(names.At(folder, p.name))) return false;
-      if (StandsUnprovenBesideTheExportSince(there, noted))
+      if (StandsUnprovenBesideTheExportSince(there, noted, seenInTheFolderOnly))
         run.notProven.push_back(p.name);
       else
-        run.notPlaced.push_back(p.name + "：" + kProgramOvertakenText);
+        run.notPlaced.push_back(p.name + "：" + (seenInTheFolderOnly ? kProgramBesideUnprovenText
+                                                                      : kProgramOvertakenText));
       notPlaced.insert(p.name);
     }
   return true;

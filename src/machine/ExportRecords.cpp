@@ -408,6 +408,15 @@
 //   in place what it can, and names which names hold its programs, so that
 //   a set of two exports is not left unnamed.
 //     MachineExportRecords.AJournalCompletedBesideAFileItDidNotWriteNamesTheProgramsItPutInPlace
+//   Files it did not write at two or more of its names, none of them there
+//   when its export began, are a set written since, whoever wrote it (one
+//   such file alone may be his save): none of its programs goes in beside
+//   them, and it writes no note naming them as its own. Those files are
+//   named as files this program cannot prove it wrote, its own programs as
+//   not put beside them; never as files saved after the cut.
+//   → AnotherSetAtItsNames, TJournalRun::LookAtTheFolder, StandsUnprovenBesideTheExportSince
+//     MachineExportLateJournals.AJournalCompletedAfterAnotherExportAndTheNoteWentPutsNothingBesideItsSet
+//     SimulatedDay.ExportFoldersNamedAfterTheOrder
 // - The earlier set put back (a backup copied in) after a cut: it stays
 //   whole, no new program stays beside it, and the reason is said only of
 //   names that held a program before. A temporary of other bytes at the

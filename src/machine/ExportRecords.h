@@ -247,6 +247,11 @@ inline constexpr const char* kEarlierRestoredText = "先前的程序已从备份
 inline constexpr const char* kProgramOvertakenText =
     "这个文件夹里后来又输出过这一组程序（另一个工作文件夹、另一台电脑或U盘的副本），"
     "这个程序不放在那次的程序旁边，以免新旧程序混在一起";
+// ... or, the folder's note gone, files this program did not write stand at
+// several of the set's names, none there when the export began: whoever wrote
+// them, the program is not put beside them.
+inline constexpr const char* kProgramBesideUnprovenText =
+    "这一组的其他名字上有本程序没有写过的文件（见下面的列表），这个程序不放在它们旁边，以免新旧程序混在一起";
 // ... or the new program was put in place and is gone or changed since.
 inline constexpr const char* kProgramGoneText = "新程序在输出中断后被删除或改动了，没有放回";
 // The programs are in place, the record of what was written is not (followed

@@ -2751,6 +2751,9 @@ const std::vector<sim::Replay> kReplayedDaysNamedAfterTheOrder = {
     // ".<name>.<n>.tmp<process>" (another export's temporary held the first)
     // is no removal where the disk refuses the change.
     {462044912, 81, 81},
+    // A journal completed late, the note gone: the other working folder's
+    // programs at two of its names; it puts its third program beside them.
+    {920992472, 213, 213},
 };
 
 TEST(SimulatedDay, ExportFoldersNamedAfterTheOrder) {

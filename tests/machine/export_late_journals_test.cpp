@@ -24,17 +24,24 @@ using exportday::Act;
 // deleted (by the operator, or by the table's controller on a stick); the
 // second one's start. Its journal finds the first one's programs at two of
 // its names, and no note to show that export: it puts its third program
-// beside their set, and tells the two as the operator's.
-// DISABLED: not mended yet (the journal takes the two for files saved after
-// its export was cut off, and places the rest).
-TEST(MachineExportLateJournals, DISABLED_AJournalCompletedAfterAnotherExportAndTheNoteWentPutsNothingBesideItsSet) {
+// nowhere beside their set, and tells the two as files it cannot prove it
+// wrote, never as saved after its export was cut off (nothing shows whose
+// they are), nor its third one as kept away from a later export's set.
+TEST(MachineExportLateJournals, AJournalCompletedAfterAnotherExportAndTheNoteWentPutsNothingBesideItsSet) {
   const std::vector<exportday::Step> day = {DayStep(Act::ExportKilled, 0, 1, 0, 3), DayStep(Act::Export, 0, 0, 1),
                                             DayStep(Act::NoteRemoved, 0, 0, 0, 1), DayStep(Act::Start, 1, 1)};
   for (const bool stick : {false, true}) {
     if (stick && !exportday::StickDays()) continue;
     for (const char* format : {"IVACO", "N-numbered NC", "Champion", "Bottero", "Eagle", "CATCH", "MorningSun"}) {
       SCOPED_TRACE(std::string(format) + (stick ? " on a stick" : ""));
-      TellingOfADay(format, stick, day);
+      const auto told = TellingOfADay(format, stick, day);
+      // Bottero's outlines are of no order's pattern: one name of the set's
+      // own is all the other export wrote there.
+      if (!told || std::string(format) == "Bottero") continue;
+      EXPECT_NE(told->find(kProgramsNotProvenText), std::string::npos) << *told;
+      EXPECT_NE(told->find(std::string("：") + kProgramBesideUnprovenText), std::string::npos) << *told;
+      EXPECT_EQ(told->find(kProgramKeptText), std::string::npos) << *told;
+      EXPECT_EQ(told->find(kProgramOvertakenText), std::string::npos) << *told;
     }
   }
 }
